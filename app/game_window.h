@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+#include "platform/canvas.h"
+
+class Blackjack;
+
+// The full-screen window: the canvas that shows the form's controls, the
+// 100 ms timer that runs the game, and the events handed to the form.
+class GameWindow : public QObject {
+    Q_OBJECT
+public:
+    explicit GameWindow(Blackjack& form);
+    void show();
+
+private:
+    void tick();
+
+    Blackjack& form_;
+    plat::Canvas canvas_;
+    QTimer engine_;
+    bool activated_ = false;
+};

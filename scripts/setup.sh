@@ -1,0 +1,48 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing the game
+# needs. Does nothing when they are all present already.
+set -eu
+
+PACKAGES="
+cmake
+ninja-build
+g++
+pkg-config
+qt6-base-dev
+qt6-base-dev-tools
+qt6-qpa-plugins
+qt6-multimedia-dev
+libqt6multimedia6
+libespeak-ng-dev
+espeak-ng-data
+libsndfile1-dev
+libgif-dev
+fonts-liberation
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+clang
+libclang-rt-14-dev
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

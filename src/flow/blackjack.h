@@ -1,0 +1,128 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "flow/flow_state.h"
+#include "flow/services.h"
+#include "screens/form_controls.h"
+#include "speech/tovrik_engine.h"
+#include "table/table_state.h"
+
+// Start-up could not go on; the message says why. The program shows it and ends.
+class StartupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a phase block tells the chain after it has run.
+enum class BlockResult {
+    Continue,  // go on down the chain
+    ToPump,    // skip the rest of the chain, run the speech pump
+    EndTick,   // end the tick at once, without the pump
+};
+
+// The main form: every event of the window, and the game's procedures, which
+// are defined in the folders of their subsystems.
+class Blackjack {
+public:
+    explicit Blackjack(Services& services);
+    virtual ~Blackjack() = default;
+    Blackjack(const Blackjack&) = delete;
+    Blackjack& operator=(const Blackjack&) = delete;
+
+    // ---- Events of the window (flow) ----
+    // False when another copy of the program is running and this one must end.
+    bool Form_Initialize(bool previousInstance);
+    // Throws StartupError when the voice or the folder is missing.
+    void Form_Load();
+    void Form_Activate();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Engine_Timer();
+    void imgKey_Click(int Index);
+    void imgOption_Click(int Index);
+    void imgSplash_Click();
+    void lblBet_Click(int Index);
+    void lblMenu_Click();
+    void lblOptMenu_Click(int Index);
+    void lstMenu_Click();
+    void lstMenu_KeyDown(int KeyCode, int Shift);
+    void lstMenu2_Click();
+    void picbox_Click();
+
+    // ---- Game flow ----
+    void newgame();
+    void quitgame(int shift);
+    void readPreferences();
+    void getresume();
+
+    // ---- Speech and sound ----
+    void sayit(const std::string& say);
+    void sayit2(const std::string& say);
+    void changevoice(int backwards);
+    void changespeed();
+
+    // ---- Card table and rules ----
+    void newround();
+    void hint();
+    void hilo();
+
+    // ---- Screens ----
+    void setscreen();
+    void resizescreen(float xx, float yy);
+    void openingscreen();
+    void display();
+    void clear();
+    void reversecolors();
+    void showhelp();
+    void optionsmenu();
+    void showinsurance();
+    void animatedshuffle();
+
+    // ---- State ----
+    Services& svc;
+    TovrikEngine engine;
+    FlowState flow;
+    TableState table;
+    FormControls ctl;
+
+    // The key taken in the current tick; both 0 when none was taken.
+    int KeyCode = 0;
+    int Shift = 0;
+
+protected:
+    // Phase blocks of the chain, in its order. Virtual so that a test can
+    // watch the chain run them.
+    virtual BlockResult titleScreenKeys();
+    virtual BlockResult newGameDialogKeys();
+    virtual BlockResult roundOverKeys();
+    virtual BlockResult dealOneCard();
+    virtual BlockResult insuranceCheck();
+    virtual BlockResult firstHandTurn();
+    virtual BlockResult bettingKeys();
+    virtual BlockResult insuranceKeys();
+    virtual BlockResult playerTurnKeys();
+    virtual BlockResult dealerTurn();
+    virtual BlockResult settleRound();
+    virtual BlockResult optionsMenuKeys();
+
+private:
+    void runTick();
+    void globalKeys();
+    void peekNextCard();
+    void speechPump();
+    BlockResult runPhaseChain();
+    void helpClose();
+
+    // Help pages.
+    std::string helpText(int page) const;
+    void restoreHelpKeys();
+    struct HelpKeySnapshot {
+        std::string picture;
+        float left = 0, top = 0, width = 0, height = 0;
+        bool visible = false;
+    };
+    HelpKeySnapshot helpKeysBefore_[2];
+
+    bool tickRunning_ = false;
+};

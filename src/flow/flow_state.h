@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "flow/game_phase.h"
+
+// The state of the main loop, its overlays and the saved preferences.
+struct FlowState {
+    // The last key not yet handled: the key code's character, then '0' + shift state.
+    std::string keyBuffer;
+    int mode = Startup;
+    // One return slot shared by help, the options menu and the new-game dialog.
+    int previousMode = 0;
+    // The overlay's own return phase while help is open over that overlay, so
+    // that closing the overlay after help still leads to the phase beneath it.
+    int overlayReturnMode = 0;
+    bool helpOverOverlay = false;
+    // The current instruction, which Space repeats.
+    std::string lastPrompt;
+    bool voiceMuted = false;
+    // The help page the next F1 shows.
+    int helpPage = 0;
+    bool canResume = false;
+    // Options menu: the chosen row, and per row 1 to 4 the first value label
+    // (column 1) and the chosen offset (column 2).
+    int menuRow = -1;
+    int menuOption[5][3] = {};
+    int menuDeckCount = 0;
+    // The preferences file's numbers 1 to 20.
+    int preferences[21] = {};
+};

@@ -1,0 +1,60 @@
+// Phase blocks, operations and click handlers whose behaviour comes with the
+// later parts of the game. Each does nothing yet, so the tick's chain and its
+// order stand and can be tested as they are.
+#include "flow/blackjack.h"
+
+BlockResult Blackjack::newGameDialogKeys() {
+    return BlockResult::Continue;
+}
+BlockResult Blackjack::roundOverKeys() {
+    return BlockResult::ToPump;
+}
+BlockResult Blackjack::dealOneCard() {
+    return BlockResult::Continue;
+}
+BlockResult Blackjack::insuranceCheck() {
+    return BlockResult::Continue;
+}
+BlockResult Blackjack::firstHandTurn() {
+    return BlockResult::ToPump;
+}
+BlockResult Blackjack::bettingKeys() {
+    return BlockResult::Continue;
+}
+BlockResult Blackjack::insuranceKeys() {
+    return BlockResult::Continue;
+}
+BlockResult Blackjack::playerTurnKeys() {
+    return BlockResult::ToPump;
+}
+BlockResult Blackjack::dealerTurn() {
+    return BlockResult::ToPump;
+}
+BlockResult Blackjack::settleRound() {
+    return BlockResult::ToPump;
+}
+BlockResult Blackjack::optionsMenuKeys() {
+    return BlockResult::ToPump;
+}
+
+void Blackjack::newgame() {}
+void Blackjack::quitgame(int /*shift*/) {}
+void Blackjack::readPreferences() {}
+void Blackjack::getresume() {}
+void Blackjack::newround() {}
+void Blackjack::hint() {}
+void Blackjack::hilo() {}
+void Blackjack::optionsmenu() {}
+void Blackjack::showinsurance() {}
+void Blackjack::animatedshuffle() {}
+
+void Blackjack::imgKey_Click(int /*Index*/) {}
+void Blackjack::imgOption_Click(int /*Index*/) {}
+void Blackjack::imgSplash_Click() {}
+void Blackjack::lblBet_Click(int /*Index*/) {}
+void Blackjack::lblMenu_Click() {}
+void Blackjack::lblOptMenu_Click(int /*Index*/) {}
+void Blackjack::lstMenu_Click() {}
+void Blackjack::lstMenu_KeyDown(int /*KeyCode*/, int /*Shift*/) {}
+void Blackjack::lstMenu2_Click() {}
+void Blackjack::picbox_Click() {}

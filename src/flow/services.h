@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/confirm_box.h"
+#include "platform/host.h"
+#include "platform/random_source.h"
+#include "platform/settings_store.h"
+#include "platform/sound_player.h"
+#include "platform/text_measurer.h"
+#include "platform/voice.h"
+
+// The platform services the game runs on: real ones in the program, fakes in
+// the tests and the replay runner.
+struct Services {
+    plat::Host& host;
+    // Null when no voice could be created; start-up then stops.
+    plat::Voice* voice;
+    plat::SoundPlayer& sound;
+    plat::ConfirmBox& confirm;
+    plat::SettingsStore& settings;
+    plat::RandomSource& random;
+    const plat::TextMeasurer& measurer;
+    // The per-user folder with a trailing "/" (empty when none could be had).
+    std::string userFolder;
+    // Why there is no user folder, when there is none.
+    std::string userFolderError;
+};

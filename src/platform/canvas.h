@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <QCache>
+#include <QDateTime>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "platform/control_collection.h"
+
+namespace plat {
+
+// The Windows virtual-key code the game's key handling expects for a Qt key;
+// 0 for a key the game has no code for.
+int windowsKeyCode(int qtKey);
+// The classic shift argument of a key event: 1 Shift + 2 Ctrl + 4 Alt.
+int shiftState(Qt::KeyboardModifiers modifiers);
+
+// The window's surface: paints the retained controls, scaled so that the
+// table surface (the picture box) fills the widget, and hands keys and clicks
+// back to the game in the game's own terms. The collection must outlive it.
+class Canvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Canvas(ControlCollection& controls, QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    // Every key press, auto-repeat included, for keys that have a code.
+    std::function<void(int keyCode, int shift)> onKeyDown;
+    // A left click; `item` is the list row under the mouse for a list box, -1 otherwise.
+    std::function<void(Control& control, int item)> onClick;
+    // After a key or click has been handed to the game.
+    std::function<void()> onAfterEvent;
+
+    // What the window shows now, as a PNG file.
+    bool saveScreenshot(const QString& path);
+
+    // The control a click at `pos` (widget pixels) goes to, and the list row
+    // for a list box (-1 otherwise). nullptr when there is no picture box.
+    Control* controlAt(const QPoint& pos, int* item = nullptr) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    // Tab is a game key, not a way out of the window.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // Twips to widget pixels, fitted to the current size of the widget.
+    struct Mapping {
+        double sx = 1.0 / 15;
+        double sy = 1.0 / 15;
+        QRect rect(const Control& c) const;
+        QPointF point(float x, float y) const { return {x * sx, y * sy}; }
+        // How much larger than at 96 dpi text is drawn.
+        double fontScale() const { return std::min(sx, sy) * 15; }
+    };
+
+    struct CachedPicture {
+        QDateTime modified;
+        QImage image;
+    };
+
+    Control* picbox() const;
+    Mapping mapping() const;
+    QFont fontFor(const Control& c, const QPaintDevice& device, const Mapping& m) const;
+    int listRowHeight(const Control& c, const Mapping& m) const;
+    int listTopRow(const Control& c, const QRect& inner, int rowHeight) const;
+    QImage picture(const std::string& path);
+
+    void paintModel(QPainter& p, const Mapping& m);
+    void paintLabel(QPainter& p, const Control& c, const Mapping& m);
+    void paintImage(QPainter& p, const Control& c, const Mapping& m);
+    void paintShape(QPainter& p, const Control& c, const Mapping& m);
+    void paintLine(QPainter& p, const Control& c, const Mapping& m);
+    void paintListBox(QPainter& p, const Control& c, const Mapping& m);
+
+    ControlCollection& controls_;
+    QImage backbuffer_;
+    QCache<QString, CachedPicture> pictures_;
+};
+
+}  // namespace plat

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// The modal OK/Cancel question. Holds the game until answered.
+class ConfirmBox {
+public:
+    virtual ~ConfirmBox() = default;
+    // True for OK.
+    virtual bool ask(const std::string& text) = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,173 @@
+#include "platform/espeak_voice.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+// What a broken sound path may cost a waiting Speak beyond the speech itself.
+constexpr int kWaitSlackMs = 3000;
+
+int collectSamples(short* wav, int count, espeak_EVENT* events) {
+    if (wav != nullptr && count > 0 && events != nullptr) {
+        auto* out = static_cast<std::vector<int16_t>*>(events->user_data);
+        if (out != nullptr) out->insert(out->end(), wav, wav + count);
+    }
+    return 0;
+}
+
+// espeak-ng has one engine per process. It is started once and kept for the
+// life of the program: starting it again after espeak_Terminate is not safe.
+int engineSampleRate() {
+    static const int rate = [] {
+        // Without DONT_EXIT a missing espeak-ng-data would end the whole game.
+        const int r =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (r > 0) espeak_SetSynthCallback(collectSamples);
+        return r;
+    }();
+    return rate;
+}
+
+// With the engine's current voice and settings.
+std::vector<int16_t> synthesiseNow(const std::string& text) {
+    std::vector<int16_t> samples;
+    espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                 &samples);
+    return samples;
+}
+
+bool isEnglish(const espeak_VOICE& voice) {
+    // A priority byte comes first, then the voice's own language.
+    if (voice.languages == nullptr || voice.languages[0] == '\0') return false;
+    const std::string language = voice.languages + 1;
+    return language == "en" || language.rfind("en-", 0) == 0;
+}
+
+bool isMbrola(const espeak_VOICE& voice) {
+    return voice.identifier != nullptr && std::string(voice.identifier).rfind("mb/", 0) == 0;
+}
+
+}  // namespace
+
+int espeakWordsPerMinute(int rate) {
+    const int r = std::clamp(rate, -10, 10);
+    return static_cast<int>(std::lround(espeakRATE_NORMAL * std::pow(3.0, r / 10.0)));
+}
+
+int espeakRateParameter(int rate) {
+    return std::clamp(espeakWordsPerMinute(rate), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+}
+
+std::unique_ptr<EspeakVoice> EspeakVoice::create(AudioOut& out, std::string& error) {
+    const int sampleRate = engineSampleRate();
+    if (sampleRate <= 0) {
+        error = "espeak-ng could not be started (is espeak-ng-data installed?)";
+        return nullptr;
+    }
+
+    std::vector<std::string> names;
+    for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v != nullptr && *v != nullptr; ++v) {
+        const espeak_VOICE& voice = **v;
+        if (voice.name == nullptr || voice.name[0] == '\0') continue;
+        if (isEnglish(voice) && !isMbrola(voice)) names.emplace_back(voice.name);
+    }
+    // By name, so that a voice index kept in the settings means the same
+    // voice from one run to the next.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+
+    std::vector<std::string> working;
+    for (const std::string& name : names) {
+        if (espeak_SetVoiceByName(name.c_str()) == EE_OK && !synthesiseNow("a").empty()) {
+            working.push_back(name);
+        }
+    }
+    if (working.empty()) {
+        error = "espeak-ng has no English voice that speaks (is espeak-ng-data installed?)";
+        return nullptr;
+    }
+    return std::unique_ptr<EspeakVoice>(new EspeakVoice(out, sampleRate, std::move(working)));
+}
+
+EspeakVoice::EspeakVoice(AudioOut& out, int sampleRate, std::vector<std::string> voices)
+    : out_(&out),
+      sampleRate_(sampleRate),
+      voices_(std::move(voices)),
+      wordsPerMinute_(espeakRateParameter(0)) {}
+
+EspeakVoice::~EspeakVoice() {
+    // Its completion would call back into this voice.
+    if (out_ && playingId_ != 0) out_->stop(playingId_);
+}
+
+void EspeakVoice::Speak(const std::string& text, bool wait) {
+    if (text.empty() || !out_) return;
+    const uint64_t serial = nextSerial_++;
+    queue_.push_back({serial, synthesise(text)});
+    if (playingId_ == 0) startNext();
+    if (!wait) return;
+
+    // Everything ahead of this text is said first.
+    int aheadMs = playingMs_;
+    for (const Phrase& phrase : queue_) aheadMs += lengthMs(phrase.samples.size());
+    out_->holdUntil([this, serial] { return doneSerial_ >= serial; }, aheadMs + kWaitSlackMs);
+}
+
+void EspeakVoice::startNext() {
+    if (!out_) queue_.clear();
+    if (queue_.empty()) return;
+    Phrase phrase = std::move(queue_.front());
+    queue_.pop_front();
+    playingMs_ = lengthMs(phrase.samples.size());
+    const uint64_t serial = phrase.serial;
+    playingId_ = out_->play(std::move(phrase.samples), sampleRate_, 1,
+                            [this, serial] { phraseDone(serial); });
+}
+
+void EspeakVoice::phraseDone(uint64_t serial) {
+    playingId_ = 0;
+    playingMs_ = 0;
+    doneSerial_ = serial;
+    startNext();
+}
+
+int EspeakVoice::lengthMs(size_t samples) const {
+    return static_cast<int>((static_cast<int64_t>(samples) * 1000 + sampleRate_ - 1) / sampleRate_);
+}
+
+std::vector<int16_t> EspeakVoice::synthesise(const std::string& text) const {
+    // The engine is shared by every voice object: each phrase brings its own
+    // voice, rate and volume.
+    espeak_SetVoiceByName(voices_[selected_].c_str());
+    espeak_SetParameter(espeakRATE, wordsPerMinute_, 0);
+    espeak_SetParameter(espeakVOLUME, volume_, 0);
+    return synthesiseNow(text);
+}
+
+void EspeakVoice::setRate(int rate) {
+    wordsPerMinute_ = espeakRateParameter(rate);
+}
+
+void EspeakVoice::setVolume(int volume) {
+    volume_ = std::clamp(volume, 0, 100);
+}
+
+std::string EspeakVoice::GetDescription(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return voices_[index];
+}
+
+void EspeakVoice::selectVoice(int index) {
+    if (index >= 0 && index < Count()) selected_ = index;
+}
+
+int EspeakVoice::RunningState() const {
+    return playingId_ != 0 || !queue_.empty() ? Speaking : Done;
+}
+
+}  // namespace plat

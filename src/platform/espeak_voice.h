@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointer>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio_out.h"
+#include "platform/voice.h"
+
+namespace plat {
+
+// The speaking speed for a rate of -10..10 (clamped): 175 words a minute at 0,
+// three times that at 10, a third of it at -10.
+int espeakWordsPerMinute(int rate);
+// The same speed kept within what espeak-ng accepts.
+int espeakRateParameter(int rate);
+
+// The voice on espeak-ng. Each phrase is synthesised at once into memory
+// (a few milliseconds) and played through the shared AudioOut, one phrase
+// after the other.
+class EspeakVoice final : public Voice {
+public:
+    // Null, with the reason in `error`, when espeak-ng cannot start or none of
+    // its English voices speaks. `out` must outlive the voice.
+    static std::unique_ptr<EspeakVoice> create(AudioOut& out, std::string& error);
+    ~EspeakVoice() override;
+
+    EspeakVoice(const EspeakVoice&) = delete;
+    EspeakVoice& operator=(const EspeakVoice&) = delete;
+
+    void Speak(const std::string& text, bool wait) override;
+    void setRate(int rate) override;
+    void setVolume(int volume) override;
+    int Count() const override { return static_cast<int>(voices_.size()); }
+    // The voice's own name, such as "English (America)"; empty out of range.
+    std::string GetDescription(int index) const override;
+    // An index out of range keeps the voice as it is.
+    void selectVoice(int index) override;
+    int RunningState() const override;
+
+    // The text as the selected voice, rate and volume would say it: mono
+    // 16-bit samples at sampleRate().
+    std::vector<int16_t> synthesise(const std::string& text) const;
+    int sampleRate() const { return sampleRate_; }
+
+private:
+    struct Phrase {
+        uint64_t serial;
+        std::vector<int16_t> samples;
+    };
+
+    EspeakVoice(AudioOut& out, int sampleRate, std::vector<std::string> voices);
+    void startNext();
+    void phraseDone(uint64_t serial);
+    int lengthMs(size_t samples) const;
+
+    QPointer<AudioOut> out_;
+    int sampleRate_;
+    std::vector<std::string> voices_;  // espeak's names, sorted
+    int selected_ = 0;
+    int wordsPerMinute_;
+    int volume_ = 100;
+
+    std::deque<Phrase> queue_;
+    int playingId_ = 0;
+    int playingMs_ = 0;
+    uint64_t nextSerial_ = 1;
+    uint64_t doneSerial_ = 0;  // phrases end in order, so every serial up to this is said
+};
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// What the game needs of the program around it: pauses that hold the game,
+// the clock, and the end of the program.
+class Host {
+public:
+    virtual ~Host() = default;
+    // Waits, holding the game: no tick runs and no key or click is handled;
+    // keys pressed meanwhile are delivered afterwards.
+    virtual void Sleep(int milliseconds) = 0;
+    // Seconds since midnight, local time.
+    virtual double Timer() = 0;
+    // Screen size in twips.
+    virtual int screenWidth() const = 0;
+    virtual int screenHeight() const = 0;
+    // Ends the program once the current event has returned.
+    virtual void End() = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/confirm_box.h"
+#include "platform/settings_store.h"
+#include "platform/text_measurer.h"
+
+class QLockFile;
+
+namespace plat {
+
+// Text measured with Qt's font metrics at 96 dots per inch (15 twips a pixel),
+// the resolution the game's layouts are drawn for. Needs a QGuiApplication.
+class QtTextMeasurer : public TextMeasurer {
+public:
+    TextSize measure(const std::string& text, const std::string& fontName, float fontSize,
+                     bool bold) const override;
+};
+
+// QSettings under $XDG_CONFIG_HOME, one file per application name.
+class QtSettingsStore : public SettingsStore {
+public:
+    std::string GetSetting(const std::string& app, const std::string& section,
+                           const std::string& key, const std::string& fallback) override;
+    bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+};
+
+// The OK/Cancel question as a modal message box.
+class QtConfirmBox : public ConfirmBox {
+public:
+    bool ask(const std::string& text) override;
+};
+
+// Held for the life of the program; a second copy fails to take it. A lock
+// left by a killed copy is taken over.
+class SingleInstance {
+public:
+    explicit SingleInstance(const std::string& folder);
+    ~SingleInstance();
+    bool PrevInstance() const { return !locked_; }
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    bool locked_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "platform/control_collection.h"
+
+// The window `blackjack` and every control on its table surface, created with
+// their design values (a window of 9855 x 6840 twips).
+struct FormControls {
+    explicit FormControls(const plat::TextMeasurer& measurer);
+    FormControls(const FormControls&) = delete;
+    FormControls& operator=(const FormControls&) = delete;
+
+    plat::ControlCollection Controls;
+
+    // The window's own size and font; the font only measures text.
+    float Width = 9855;
+    float Height = 6840;
+    std::string FontName = "Arial";
+    float FontSize = 9.75f;
+    bool FontBold = true;
+    float TextWidth(const std::string& text) const;
+    float TextHeight(const std::string& text) const;
+
+    plat::Control* picbox = nullptr;
+    plat::Control* Engine = nullptr;
+    plat::Control* lstMenu2 = nullptr;
+    plat::Control* lstMenu = nullptr;
+    plat::Control* imgScore = nullptr;
+    plat::Control* lblSetup = nullptr;
+    plat::Control* lblInsurance = nullptr;
+    plat::Control* imgHelp = nullptr;
+    plat::Control* lblMenu = nullptr;
+    plat::Control* imgSplash = nullptr;
+    plat::Control* shpSel = nullptr;
+    plat::Control* shpOff = nullptr;
+    plat::Control* lblCol = nullptr;
+
+    plat::ControlArray imgKey;
+    plat::ControlArray lne;
+    plat::ControlArray lblOptMenu;
+    plat::ControlArray imgTick;
+    plat::ControlArray imgPlayer;
+    plat::ControlArray imgResult;
+    plat::ControlArray shpInsurance;
+    plat::ControlArray lblTotal;
+    plat::ControlArray shpArea;
+    plat::ControlArray lblPlayer;
+    plat::ControlArray imgOption;
+    plat::ControlArray lblAmt;
+    plat::ControlArray lblBet;
+    plat::ControlArray imgCard;
+    plat::ControlArray lblBar;
+    plat::ControlArray shpBar;
+};

@@ -1,0 +1,90 @@
+#include "flow/blackjack.h"
+
+namespace {
+
+bool screenLaidOutByDisplay(int mode) {
+    return mode == Betting || mode == DealFirstCards || mode == OptionsMenu ||
+           mode == OpeningScreen;
+}
+
+}  // namespace
+
+void Blackjack::showhelp() {
+    const int n = flow.helpPage;
+    const float W = static_cast<float>(svc.host.screenWidth());
+    const float H = static_cast<float>(svc.host.screenHeight());
+
+    if (flow.mode != Help) {
+        // What the two shared key pictures showed, for a phase whose screen is
+        // not laid out again when help closes.
+        for (int i = 0; i <= 1; ++i) {
+            const plat::Control& key = ctl.imgKey(i);
+            helpKeysBefore_[i] = {key.Picture, key.Left,   key.Top,
+                                  key.Width,   key.Height, key.Visible};
+        }
+    }
+
+    engine.speechQueue = helpText(n);
+
+    plat::Control& page = *ctl.imgHelp;
+    page.LoadPicture(engine.tempFolder + "help" + std::to_string(n) + ".gif");
+    page.Height = ctl.picbox->Height;
+    page.Width = ctl.picbox->Width;
+    page.Top = 0;
+    page.Left = 0;
+    page.setBorderStyle(0);
+    page.ZOrder(0);
+    page.Visible = true;
+
+    // Both key pictures get the height of their 3 to 1 box, whatever screen
+    // used them last, so that they always stand 600 twips above the bottom.
+    plat::Control& next = ctl.imgKey(0);
+    next.LoadPicture(engine.tempFolder + "fNP-0.gif");
+    next.Width = W * 0.22f;
+    next.Height = next.Width / 3;
+    next.Top = H - next.Height - 600;
+    next.Left = 600;
+    next.Visible = true;
+    next.ZOrder(0);
+
+    plat::Control& leave = ctl.imgKey(1);
+    leave.LoadPicture(engine.tempFolder + "fEH-0.gif");
+    leave.Width = W * 0.22f;
+    leave.Height = leave.Width / 3;
+    leave.Top = H - leave.Height - 600;
+    leave.Left = W - leave.Width - 600;
+    leave.Visible = true;
+    leave.ZOrder(0);
+
+    ctl.lblMenu->ZOrder(0);
+
+    flow.helpPage += 1;
+    if (flow.helpPage > 8) flow.helpPage = 1;
+
+    if (flow.mode != Help) {
+        // Help over the options menu or the new-game dialog must not take the
+        // overlay's own way back to the phase beneath it.
+        flow.helpOverOverlay = flow.mode == OptionsMenu || flow.mode == NewGameDialog;
+        if (flow.helpOverOverlay) flow.overlayReturnMode = flow.previousMode;
+        flow.previousMode = flow.mode;
+        flow.mode = Help;
+    }
+}
+
+void Blackjack::restoreHelpKeys() {
+    if (screenLaidOutByDisplay(flow.mode)) return;
+    for (int i = 0; i <= 1; ++i) {
+        plat::Control& key = ctl.imgKey(i);
+        const HelpKeySnapshot& before = helpKeysBefore_[i];
+        key.Picture = before.picture;
+        key.Left = before.left;
+        key.Top = before.top;
+        key.Width = before.width;
+        key.Height = before.height;
+        key.Visible = before.visible;
+    }
+}
+
+std::string Blackjack::helpText(int /*page*/) const {
+    return "";
+}

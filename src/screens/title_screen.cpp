@@ -1,0 +1,62 @@
+#include "flow/blackjack.h"
+#include "platform/rounding.h"
+
+void Blackjack::openingscreen() {
+    const double W = svc.host.screenWidth();
+    const double H = svc.host.screenHeight();
+
+    plat::Control& splash = *ctl.imgSplash;
+    splash.Top = 0;
+    splash.Left = 0;
+    splash.Width = ctl.picbox->Width;
+    splash.Height = static_cast<float>(1.1 * ctl.picbox->Height);
+    splash.Visible = true;
+
+    for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Visible = false;
+
+    const long k = plat::CInt(0.22 * W);
+    static const char* const kPictures[] = {"f1-0.gif", "f8-0.gif", "f9-0.gif", "f12-0.gif",
+                                            "f0-0.gif"};
+    for (int i = 0; i <= 4; ++i) ctl.imgKey(i).LoadPicture(engine.tempFolder + kPictures[i]);
+    for (int i = 0; i <= 4; ++i) {
+        plat::Control& key = ctl.imgKey(i);
+        key.Width = static_cast<float>(k);
+        key.Height = key.Width / 3;
+    }
+
+    const float h = ctl.imgKey(0).Height;
+    const long f = plat::CInt(4.0 * h + 900);
+    plat::Control& frame = *ctl.shpOff;
+    frame.Width = static_cast<float>(k + 300);
+    frame.Height = static_cast<float>(f);
+    frame.Top = static_cast<float>(H - static_cast<double>(f));
+    frame.Left = static_cast<float>(W - static_cast<double>(k) - 600);
+    frame.ZOrder(0);
+    frame.Visible = true;
+
+    long y = plat::CInt(frame.Top + 225.0);
+    for (int i = 0; i <= 3; ++i) {
+        plat::Control& key = ctl.imgKey(i);
+        key.Left = frame.Left + 150;
+        key.Top = static_cast<float>(y);
+        y = plat::CInt(static_cast<double>(y) + h + 150);
+        key.ZOrder(0);
+        key.Visible = true;
+    }
+
+    flow.lastPrompt = "Press function key F 9 to start a new game, or function key F 1 for help.";
+
+    if (flow.canResume) {
+        plat::Control& enter = ctl.imgKey(4);
+        const plat::Control& exitKey = ctl.imgKey(3);
+        enter.Width = static_cast<float>(1.2 * exitKey.Width);
+        enter.Height = static_cast<float>(1.2 * exitKey.Height);
+        enter.Left = static_cast<float>(0.4 * W);
+        enter.Top = static_cast<float>(H - enter.Height);
+        enter.ZOrder(0);
+        enter.Visible = true;
+        flow.lastPrompt =
+            "Press the enter key to resume the previous game, of function key F9 to start a new "
+            "one. ";
+    }
+}

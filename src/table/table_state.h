@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "flow/game_phase.h"
+
+// Columns 0 to 12: the total with aces as 1, then the shoe indexes of the cards.
+using HandRow = std::array<int, 13>;
+
+constexpr int kShoeSize = 312;
+
+// The table: every per-hand quantity indexed by hand number, 1 to 4 for the
+// seats and 5 for the dealer; element 0 unused unless said.
+struct TableState {
+    std::array<int, 5> chips{};
+    std::array<int, 6> bet{};
+    HandRow dealerHand{};
+    std::array<HandRow, 6> hands{};
+    std::array<HandRow, 5> splitFirstHalf{};
+    std::array<HandRow, 5> splitSecondHalf{};
+    // Per hand, wins (1), losses (2) and draws (3).
+    std::array<std::array<int, 4>, 5> tally{};
+
+    std::array<bool, 5> insured{};
+    std::array<bool, 6> isSplit{};
+    std::array<bool, 6> isSoft{};
+    std::array<bool, 6> isBlackjack{};
+    std::array<bool, 5> isDoubled{};
+
+    int currentHand = 0;
+    bool soloHand = false;
+    int selection = -1;
+    std::array<int, 13> handImages{};
+    int lastCardImage = 0;
+
+    int playerMode = SinglePlayer;
+    int deckCount = 1;
+    bool european = true;
+
+    // Card codes in dealing order, slots 1 to deckCount * 52 used.
+    std::array<std::string, kShoeSize + 1> shoe{};
+    // The last card dealt; kShoeSize marks a shoe that must be remade.
+    int shoePosition = kShoeSize;
+};

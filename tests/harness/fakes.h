@@ -1,0 +1,122 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/confirm_box.h"
+#include "platform/host.h"
+#include "platform/settings_store.h"
+#include "platform/sound_player.h"
+#include "platform/voice.h"
+
+namespace harness {
+
+// What the game did that a player would notice, one event a line.
+class Transcript {
+public:
+    struct Event {
+        std::string kind;  // say, say-sync, sound, box, end
+        std::string text;
+    };
+    void add(const std::string& kind, const std::string& text);
+    const std::vector<Event>& events() const { return events_; }
+    size_t size() const { return events_.size(); }
+    // Every event of a kind since `from`, in order.
+    std::vector<std::string> texts(const std::string& kind, size_t from = 0) const;
+    // Called for each event as it happens (the replay runner prints them).
+    std::function<void(const Event&)> onEvent;
+
+private:
+    std::vector<Event> events_;
+};
+
+// The event as one transcript line, TABs and line breaks shown as \t and \n.
+std::string formatEvent(const Transcript::Event& e);
+
+// A voice that records what it is given and "speaks" each phrase for a set
+// number of ticks of the fake clock; synchronous speech takes no ticks.
+class FakeVoice : public plat::Voice {
+public:
+    FakeVoice(Transcript& transcript, std::vector<std::string> names, int ticksPerPhrase = 2);
+    void Speak(const std::string& text, bool wait) override;
+    void setRate(int rate) override { rate_ = rate; }
+    void setVolume(int volume) override { volume_ = volume; }
+    int Count() const override { return static_cast<int>(names_.size()); }
+    std::string GetDescription(int index) const override;
+    void selectVoice(int index) override { selected_ = index; }
+    int RunningState() const override;
+
+    // One tick of the fake clock passes.
+    void advance();
+    int rate() const { return rate_; }
+    int volume() const { return volume_; }
+    int selected() const { return selected_; }
+
+private:
+    Transcript& transcript_;
+    std::vector<std::string> names_;
+    int ticksPerPhrase_;
+    int remaining_ = 0;  // ticks left of the phrase being said
+    int pending_ = 0;    // phrases waiting behind it
+    int rate_ = 0;
+    int volume_ = 100;
+    int selected_ = -1;
+};
+
+class FakeSound : public plat::SoundPlayer {
+public:
+    explicit FakeSound(Transcript& transcript) : transcript_(transcript) {}
+    void play(const std::string& path, bool wait) override;
+
+private:
+    Transcript& transcript_;
+};
+
+// Answers confirmation boxes from a script; a box with no answer given is
+// recorded as a failure and answered Cancel.
+class FakeConfirm : public plat::ConfirmBox {
+public:
+    explicit FakeConfirm(Transcript& transcript) : transcript_(transcript) {}
+    bool ask(const std::string& text) override;
+    void answer(bool ok) { answers_.push_back(ok); }
+    bool unanswered() const { return unanswered_; }
+
+private:
+    Transcript& transcript_;
+    std::deque<bool> answers_;
+    bool unanswered_ = false;
+};
+
+class MemorySettings : public plat::SettingsStore {
+public:
+    std::string GetSetting(const std::string& app, const std::string& section,
+                           const std::string& key, const std::string& fallback) override;
+    bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& value) override;
+    std::map<std::string, std::string> values;
+};
+
+class FakeHost : public plat::Host {
+public:
+    FakeHost(Transcript& transcript, int widthTwips, int heightTwips)
+        : transcript_(transcript), width_(widthTwips), height_(heightTwips) {}
+    void Sleep(int milliseconds) override { slept += milliseconds; }
+    double Timer() override { return timerSeconds; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    void End() override;
+
+    bool ended = false;
+    long slept = 0;
+    double timerSeconds = 0;
+
+private:
+    Transcript& transcript_;
+    int width_;
+    int height_;
+};
+
+}  // namespace harness

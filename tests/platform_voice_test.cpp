@@ -1,0 +1,407 @@
+#include <espeak-ng/speak_lib.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/audio_out.h"
+#include "platform/espeak_voice.h"
+#include "platform/wav_sound_player.h"
+
+namespace {
+
+// Without a sound card, as in CI, sounds take their length in silence; a real
+// one adds its latency. The loose upper bounds only catch a sound that never ends.
+constexpr qint64 kEarlyMs = 15;
+constexpr qint64 kLateMs = 1500;
+
+// Runs the event loop until `done` (or `limitMs`); the time it took.
+qint64 runUntil(const std::function<bool()>& done, int limitMs = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QTest::qWait(2);
+    return clock.elapsed();
+}
+
+qint64 timeOf(const std::function<void()>& action) {
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return clock.elapsed();
+}
+
+std::vector<int16_t> tone(size_t samples) {
+    std::vector<int16_t> out(samples);
+    for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>((i % 64) * 200 - 6400);
+    return out;
+}
+
+// ---- AudioOut ----
+
+struct LengthCase {
+    const char* name;
+    int channels;
+    int sampleRate;
+    size_t samples;
+    qint64 lengthMs;
+};
+
+TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
+    const LengthCase cases[] = {
+        {"mono", 1, 16000, 4000, 250},
+        {"stereo", 2, 16000, 8000, 250},
+        {"odd rate", 1, 11025, 2205, 200},
+    };
+    plat::AudioOut out;
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool finished = false;
+        QElapsedTimer clock;
+        clock.start();
+        out.play(tone(c.samples), c.sampleRate, c.channels, [&] { finished = true; });
+        runUntil([&] { return finished; });
+        EXPECT_TRUE(finished);
+        EXPECT_GE(clock.elapsed(), c.lengthMs - kEarlyMs);
+        EXPECT_LT(clock.elapsed(), c.lengthMs * 3 / 2) << "samples counted as frames";
+        EXPECT_EQ(out.playing(), 0);
+    }
+}
+
+TEST(AudioOut, ReportsTheEndThroughTheEventLoopEvenForNothing) {
+    plat::AudioOut out;
+    bool finished = false;
+    out.play({}, 22050, 1, [&] { finished = true; });
+    EXPECT_FALSE(finished) << "reported from inside play()";
+    EXPECT_EQ(out.playing(), 1);
+    EXPECT_LT(runUntil([&] { return finished; }), 100);
+}
+
+TEST(AudioOut, SoundsOverlap) {
+    plat::AudioOut out;
+    qint64 shortEnd = -1;
+    qint64 longEnd = -1;
+    QElapsedTimer clock;
+    clock.start();
+    out.play(tone(4800), 16000, 1, [&] { longEnd = clock.elapsed(); });   // 300 ms
+    out.play(tone(3200), 16000, 1, [&] { shortEnd = clock.elapsed(); });  // 200 ms
+    EXPECT_EQ(out.playing(), 2);
+    runUntil([&] { return longEnd >= 0; });
+    EXPECT_GE(shortEnd, 200 - kEarlyMs);
+    EXPECT_LT(shortEnd, longEnd);
+    EXPECT_GE(longEnd, 300 - kEarlyMs);
+    EXPECT_LT(longEnd, 450) << "played one after the other";
+}
+
+TEST(AudioOut, StoppedSoundsNeverReportTheirEnd) {
+    plat::AudioOut out;
+    int finished = 0;
+    const int first = out.play(tone(1600), 16000, 1, [&] { ++finished; });
+    out.play(tone(1600), 16000, 1, [&] { ++finished; });
+    out.stop(first);
+    EXPECT_EQ(out.playing(), 1);
+    out.stopAll();
+    EXPECT_EQ(out.playing(), 0);
+    QTest::qWait(200);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(AudioOut, HoldEndsWithItsConditionOrItsTimeOut) {
+    plat::AudioOut out;
+    bool finished = false;
+    out.play(tone(3200), 16000, 1, [&] { finished = true; });  // 200 ms
+    bool held = false;
+    qint64 ms = timeOf([&] { held = out.holdUntil([&] { return finished; }, 5000); });
+    EXPECT_TRUE(held);
+    EXPECT_GE(ms, 200 - kEarlyMs);
+    EXPECT_LT(ms, 200 + kLateMs);
+
+    ms = timeOf([&] { held = out.holdUntil([] { return false; }, 100); });
+    EXPECT_FALSE(held);
+    EXPECT_GE(ms, 100 - kEarlyMs);
+    EXPECT_LT(ms, 100 + kLateMs);
+}
+
+TEST(AudioOut, StopAllEndsAHold) {
+    plat::AudioOut out;
+    out.play(tone(16000), 16000, 1, {});  // 1 s
+    QTimer::singleShot(50, &out, [&] { out.stopAll(); });
+    bool held = true;
+    const qint64 ms = timeOf([&] { held = out.holdUntil([] { return false; }, 5000); });
+    EXPECT_FALSE(held);
+    EXPECT_LT(ms, 1000);
+}
+
+// ---- EspeakVoice ----
+
+TEST(EspeakRate, ScalesByThreeOverTenStepsAndKeepsToTheEnginesRange) {
+    struct Case {
+        int rate;
+        int wordsPerMinute;
+        int parameter;
+    };
+    const Case cases[] = {
+        {0, 175, 175}, {10, 525, 450}, {-10, 58, 80},  {4, 272, 272}, {-4, 113, 113},
+        {5, 303, 303}, {-5, 101, 101}, {25, 525, 450}, {-25, 58, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        EXPECT_EQ(plat::espeakWordsPerMinute(c.rate), c.wordsPerMinute);
+        EXPECT_EQ(plat::espeakRateParameter(c.rate), c.parameter);
+    }
+}
+
+class EspeakVoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        voice = plat::EspeakVoice::create(out, error);
+        ASSERT_NE(voice, nullptr) << error;
+    }
+    void TearDown() override {
+        voice.reset();
+        out.stopAll();
+    }
+    qint64 lengthMs(const std::string& text) const {
+        return static_cast<qint64>(voice->synthesise(text).size()) * 1000 / voice->sampleRate();
+    }
+    static int peak(const std::vector<int16_t>& samples) {
+        int top = 0;
+        for (int16_t s : samples) top = std::max(top, std::abs(static_cast<int>(s)));
+        return top;
+    }
+    bool done() const { return voice->RunningState() == plat::Voice::Done; }
+
+    plat::AudioOut out;
+    std::unique_ptr<plat::EspeakVoice> voice;
+};
+
+TEST_F(EspeakVoiceTest, ListsEnglishVoicesByNameInAStableOrder) {
+    ASSERT_GT(voice->Count(), 0);
+    std::vector<std::string> names;
+    for (int i = 0; i < voice->Count(); ++i) names.push_back(voice->GetDescription(i));
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("English", 0), 0u) << name;
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name twice";
+    for (int i = 0; i < voice->Count(); ++i) EXPECT_EQ(voice->GetDescription(i), names[i]);
+    EXPECT_EQ(voice->GetDescription(-1), "");
+    EXPECT_EQ(voice->GetDescription(voice->Count()), "");
+}
+
+// espeak adds random jitter, so no two syntheses match sample for sample:
+// the voice is told by the one the engine was set to for the phrase.
+TEST_F(EspeakVoiceTest, SpeaksWithTheSelectedVoiceAndIgnoresOutOfRange) {
+    auto engineVoice = [&] {
+        voice->synthesise("Dealer has nineteen");
+        const espeak_VOICE* current = espeak_GetCurrentVoice();
+        return std::string(current != nullptr && current->name != nullptr ? current->name : "");
+    };
+    const int last = voice->Count() - 1;
+    EXPECT_EQ(engineVoice(), voice->GetDescription(0)) << "the first voice is not the default";
+    voice->selectVoice(last);
+    EXPECT_EQ(engineVoice(), voice->GetDescription(last));
+    for (int outOfRange : {-1, last + 1}) {
+        voice->selectVoice(outOfRange);
+        EXPECT_EQ(engineVoice(), voice->GetDescription(last)) << outOfRange;
+    }
+}
+
+TEST_F(EspeakVoiceTest, RateAndVolumeReachTheEngine) {
+    const std::string text = "Seven of clubs";
+    const size_t normal = voice->synthesise(text).size();
+    voice->setRate(4);
+    EXPECT_LT(voice->synthesise(text).size(), normal * 8 / 10);
+    voice->setRate(-4);
+    EXPECT_GT(voice->synthesise(text).size(), normal * 12 / 10);
+    voice->setRate(0);
+
+    const int full = peak(voice->synthesise(text));
+    voice->setVolume(30);
+    const int quiet = peak(voice->synthesise(text));
+    EXPECT_GT(quiet, 0);
+    EXPECT_LT(quiet, full / 2);
+    voice->setVolume(0);
+    EXPECT_EQ(peak(voice->synthesise(text)), 0);
+    voice->setVolume(150);
+    EXPECT_LT(peak(voice->synthesise(text)), full * 11 / 10) << "above 100 is not clamped";
+}
+
+TEST_F(EspeakVoiceTest, IsDoneBeforeAnythingAndAfterASynchronousSpeak) {
+    EXPECT_TRUE(done());
+    const qint64 length = lengthMs("One");
+    const qint64 ms = timeOf([&] { voice->Speak("One", true); });
+    EXPECT_TRUE(done());
+    EXPECT_GE(ms, length - kEarlyMs);
+    EXPECT_LT(ms, length + kLateMs);
+}
+
+TEST_F(EspeakVoiceTest, QueuedPhrasesAreSaidOneAfterTheOther) {
+    const qint64 first = lengthMs("One");
+    const qint64 second = lengthMs("Two");
+    QElapsedTimer clock;
+    clock.start();
+    voice->Speak("One", false);
+    EXPECT_FALSE(done()) << "not speaking right after an asynchronous Speak";
+    voice->Speak("Two", false);
+    EXPECT_LT(clock.elapsed(), 100) << "an asynchronous Speak waited";
+    runUntil([&] { return done(); });
+    EXPECT_GE(clock.elapsed(), first + second - kEarlyMs) << "cut or said together";
+    EXPECT_LT(clock.elapsed(), first + second + kLateMs);
+}
+
+TEST_F(EspeakVoiceTest, SynchronousSpeakWaitsForTheTextAheadOfIt) {
+    const qint64 first = lengthMs("Hit");
+    const qint64 second = lengthMs("Stand");
+    voice->Speak("Hit", false);
+    const qint64 ms = timeOf([&] { voice->Speak("Stand", true); });
+    EXPECT_TRUE(done());
+    EXPECT_GE(ms, first + second - kEarlyMs);
+    EXPECT_LT(ms, first + second + kLateMs);
+}
+
+TEST_F(EspeakVoiceTest, EmptyTextSpeaksNothing) {
+    voice->Speak("", false);
+    EXPECT_TRUE(done());
+    EXPECT_LT(timeOf([&] { voice->Speak("", true); }), 50);
+    EXPECT_TRUE(done());
+    EXPECT_EQ(out.playing(), 0);
+}
+
+// ---- WavSoundPlayer ----
+
+class WavSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void TearDown() override { out.stopAll(); }
+
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    // Writes interleaved samples given as -1..1.
+    std::string writeSound(const char* name, int format, int sampleRate, int channels,
+                           const std::vector<double>& samples) {
+        const std::string file = path(name);
+        SF_INFO info{};
+        info.samplerate = sampleRate;
+        info.channels = channels;
+        info.format = format;
+        SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
+        if (sf == nullptr) return file;
+        sf_writef_double(sf, samples.data(), static_cast<sf_count_t>(samples.size()) / channels);
+        sf_close(sf);
+        return file;
+    }
+    std::string writeShorts(const char* name, int sampleRate, int channels,
+                            const std::vector<int16_t>& samples) {
+        const std::string file = path(name);
+        SF_INFO info{};
+        info.samplerate = sampleRate;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
+        if (sf == nullptr) return file;
+        sf_writef_short(sf, samples.data(), static_cast<sf_count_t>(samples.size()) / channels);
+        sf_close(sf);
+        return file;
+    }
+    std::string writeWav(const char* name, int ms) {
+        const int rate = 22050;
+        return writeSound(name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1,
+                          std::vector<double>(static_cast<size_t>(rate * ms / 1000), 0.25));
+    }
+
+    QTemporaryDir dir;
+    plat::AudioOut out;
+    plat::WavSoundPlayer player{out};
+};
+
+TEST_F(WavSoundTest, WaitingPlayLastsTheSoundsLength) {
+    const std::string wav = writeWav("deal.wav", 250);
+    const qint64 ms = timeOf([&] { player.play(wav, true); });
+    EXPECT_GE(ms, 250 - kEarlyMs);
+    EXPECT_LT(ms, 250 + kLateMs);
+    EXPECT_EQ(out.playing(), 0);
+}
+
+TEST_F(WavSoundTest, PlayWithoutWaitReturnsAtOnceAndPlaysOn) {
+    const std::string wav = writeWav("chip.wav", 200);
+    EXPECT_LT(timeOf([&] { player.play(wav, false); }), 50);
+    EXPECT_EQ(out.playing(), 1);
+    const qint64 ms = runUntil([&] { return out.playing() == 0; });
+    EXPECT_GE(ms, 200 - 50);
+    EXPECT_LT(ms, 200 + kLateMs);
+}
+
+TEST_F(WavSoundTest, UnplayableFilesPlayNothingAndReturnAtOnce) {
+    {
+        QFile text(dir.filePath("notes.wav"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("this is not a sound file at all, just some words\n");
+    }
+    const std::string files[] = {
+        path("missing.wav"), path("notes.wav"),
+        writeSound("empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, {}),
+        dir.path().toStdString(),  // a folder
+    };
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(plat::readSoundFile(file).has_value());
+        EXPECT_LT(timeOf([&] { player.play(file, true); }), 50);
+        EXPECT_EQ(out.playing(), 0);
+    }
+}
+
+TEST_F(WavSoundTest, Reads16BitFilesExactlyAndKeepsTwoChannels) {
+    const std::vector<int16_t> mono = {0, 1, -1, 32767, -32768};
+    std::optional<plat::PcmSound> sound =
+        plat::readSoundFile(writeShorts("mono.wav", 11025, 1, mono));
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->sampleRate, 11025);
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(sound->samples, mono);
+
+    sound = plat::readSoundFile(writeShorts("surround.wav", 48000, 3, {1, 2, 3, -4, -5, -6}));
+    ASSERT_TRUE(sound.has_value());
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(sound->samples, (std::vector<int16_t>{1, 2, -4, -5}));
+}
+
+TEST_F(WavSoundTest, ScalesOtherSampleFormatsTo16Bit) {
+    struct Case {
+        const char* name;
+        int format;
+        int channels;
+        std::vector<double> written;
+        std::vector<int16_t> expected;
+    };
+    const Case cases[] = {
+        {"float.wav",
+         SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+         2,
+         {0.5, -0.25, 0.0, 1.0},
+         {16384, -8192, 0, 32767}},
+        {"eight-bit.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, {0.5, -0.5}, {16384, -16384}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<plat::PcmSound> sound =
+            plat::readSoundFile(writeSound(c.name, c.format, 44100, c.channels, c.written));
+        ASSERT_TRUE(sound.has_value());
+        EXPECT_EQ(sound->sampleRate, 44100);
+        EXPECT_EQ(sound->channels, c.channels);
+        EXPECT_EQ(sound->samples, c.expected);
+    }
+}
+
+}  // namespace
