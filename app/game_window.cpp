@@ -1,13 +1,16 @@
 #include "game_window.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 
 #include "flow/blackjack.h"
 #include "flow/click_dispatch.h"
+#include "platform/resources.h"
 
 GameWindow::GameWindow(Blackjack& form) : form_(form), canvas_(form.ctl.Controls) {
     canvas_.setWindowTitle(QString());
+    canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));
     canvas_.onKeyDown = [this](int keyCode, int shift) {
         form_.Form_KeyDown(keyCode, shift);
         canvas_.update();

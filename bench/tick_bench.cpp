@@ -42,6 +42,14 @@ void BM_ProcessStartToFirstTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartToFirstTick)->Unit(benchmark::kMillisecond);
 
+// Writing the 151 picture and sound files, as every start does.
+void BM_WriteResourceFiles(benchmark::State& state) {
+    harness::Harness h;
+    h.start();
+    for (auto _ : state) h.form->writeResourceFiles();
+}
+BENCHMARK(BM_WriteResourceFiles)->Unit(benchmark::kMillisecond);
+
 // A tick with no key, nothing queued and the voice idle.
 void BM_IdleTick(benchmark::State& state) {
     harness::Harness h;

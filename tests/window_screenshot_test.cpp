@@ -10,33 +10,68 @@
 
 namespace {
 
-QColor at(const QImage& image, int x, int y) {
-    return image.pixelColor(x, y);
-}
-
-TEST(WindowScreenshot, TheTitleScreenIsPaintedAndInvertedByF3) {
+// A started game on a 1920 x 1080 canvas, past its start-up tick.
+class WindowScreenshot : public ::testing::Test {
+protected:
+    WindowScreenshot() : canvas(startGame().ctl.Controls) {
+        canvas.resize(1920, 1080);
+        QDir().mkpath(PONTIVAR_SCREENSHOTS);
+    }
+    Blackjack& startGame() {
+        h.start();
+        h.tick();
+        return *h.form;
+    }
+    // Saves the window as NAME.png and reads it back.
+    QImage shot(const char* name) {
+        const QString path = QString(PONTIVAR_SCREENSHOTS) + "/" + name + ".png";
+        EXPECT_TRUE(canvas.saveScreenshot(path));
+        QImage image(path);
+        EXPECT_EQ(image.size(), QSize(1920, 1080));
+        return image;
+    }
+    static QColor at(const QImage& image, float xTwips, float yTwips) {
+        return image.pixelColor(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15));
+    }
     harness::Harness h;
-    h.start();
-    h.tick();
-    plat::Canvas canvas(h.form->ctl.Controls);
-    canvas.resize(1920, 1080);
-    QDir().mkpath(PONTIVAR_SCREENSHOTS);
-    const QString path = QString(PONTIVAR_SCREENSHOTS) + "/title.png";
-    ASSERT_TRUE(canvas.saveScreenshot(path));
-    QImage shot(path);
-    ASSERT_EQ(shot.size(), QSize(1920, 1080));
-    // The table's green where no picture lies yet, the black frame of the key
-    // column at the bottom right, and the black "?" label at the top left.
-    EXPECT_EQ(at(shot, 960, 300), QColor(0, 64, 0));
-    const plat::Control& frame = *h.form->ctl.shpOff;
-    EXPECT_EQ(at(shot, static_cast<int>(frame.Left / 15) + 5, 1075), QColor(0, 0, 0));
-    EXPECT_EQ(at(shot, 3, 3), QColor(0, 0, 0));
+    plat::Canvas canvas;
+};
+
+TEST_F(WindowScreenshot, TheBareTableAndTheMenuLabelInvertedByF3) {
+    h.form->clear();
+    h.form->ctl.lblMenu->Visible = true;
+    QImage bare = shot("bare-table");
+    EXPECT_EQ(at(bare, 14400, 8100), QColor(0, 64, 0));
+    EXPECT_EQ(at(bare, 45, 45), QColor(0, 0, 0)) << "the black ground of the ? label";
 
     h.key(vk::F3);
-    ASSERT_TRUE(canvas.saveScreenshot(QString(PONTIVAR_SCREENSHOTS) + "/title-inverted.png"));
-    QImage inverted(QString(PONTIVAR_SCREENSHOTS) + "/title-inverted.png");
-    EXPECT_EQ(at(inverted, 960, 300), QColor(255, 191, 255));
-    EXPECT_EQ(at(inverted, static_cast<int>(frame.Left / 15) + 5, 1075), QColor(255, 255, 255));
+    QImage inverted = shot("bare-table-inverted");
+    EXPECT_EQ(at(inverted, 14400, 8100), QColor(255, 191, 255));
+    EXPECT_EQ(at(inverted, 45, 45), QColor(255, 255, 255));
+}
+
+TEST_F(WindowScreenshot, TheTitleScreenAndAHelpPageWithTheirPictures) {
+    // The title picture covers the table; the key column stands on its frame.
+    QImage title = shot("title-pictures");
+    EXPECT_NE(at(title, 14400, 4500), QColor(0, 64, 0));
+    const plat::Control& key = h.form->ctl.imgKey(0);
+    EXPECT_NE(at(title, key.Left + key.Width / 2, key.Top + key.Height / 2), QColor(0, 0, 0));
+
+    h.key(vk::F1);
+    h.key(vk::F1);
+    QImage page = shot("help-page-1");
+    EXPECT_EQ(at(page, 600, 300), QColor(0, 146, 64)) << "the page's green top band";
+}
+
+TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {
+    h.form->table.shoePosition = 0;
+    h.form->newround();
+    h.key(vk::Right);
+    QImage betting = shot("betting");
+    EXPECT_EQ(at(betting, 14400, 200), QColor(0, 64, 0));
+    const plat::Control& title = h.form->ctl.lblOptMenu(0);
+    EXPECT_EQ(at(betting, title.Left + 60, title.Top + title.Height / 2), QColor(255, 255, 0))
+        << "the title's yellow ground";
 }
 
 }  // namespace

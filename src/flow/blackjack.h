@@ -55,15 +55,21 @@ public:
     void quitgame(int shift);
     void readPreferences();
     void getresume();
+    void writeResourceFiles();
+    void extractResGIF(const std::string& x);
+    void extractResWAV(const std::string& x);
 
     // ---- Speech and sound ----
     void sayit(const std::string& say);
     void sayit2(const std::string& say);
     void changevoice(int backwards);
     void changespeed();
+    void playit();
+    void playit2(std::string& q);
 
     // ---- Card table and rules ----
     void newround();
+    void shuffle();
     void hint();
     void hilo();
 
@@ -78,6 +84,9 @@ public:
     void optionsmenu();
     void showinsurance();
     void animatedshuffle();
+    void bettingScreen();
+    void bettingKeyStrip();
+    void playingTable();
 
     // ---- State ----
     Services& svc;
@@ -107,6 +116,12 @@ protected:
     virtual BlockResult optionsMenuKeys();
 
 private:
+    void legendPicturesAndCaptions(int firstCaption, const char* const captions[3]);
+    void showLegend(int firstLabel, int lastLabel);
+    void highlightSeat(int drawMode);
+    void centreTick(plat::Control& tick, const plat::Control& label);
+    void writeResource(const std::string& type, const std::string& name,
+                       const std::string& extension);
     void runTick();
     void globalKeys();
     void peekNextCard();

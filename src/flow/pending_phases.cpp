@@ -3,9 +3,6 @@
 // order stand and can be tested as they are.
 #include "flow/blackjack.h"
 
-BlockResult Blackjack::newGameDialogKeys() {
-    return BlockResult::Continue;
-}
 BlockResult Blackjack::roundOverKeys() {
     return BlockResult::ToPump;
 }
@@ -17,9 +14,6 @@ BlockResult Blackjack::insuranceCheck() {
 }
 BlockResult Blackjack::firstHandTurn() {
     return BlockResult::ToPump;
-}
-BlockResult Blackjack::bettingKeys() {
-    return BlockResult::Continue;
 }
 BlockResult Blackjack::insuranceKeys() {
     return BlockResult::Continue;
@@ -37,24 +31,19 @@ BlockResult Blackjack::optionsMenuKeys() {
     return BlockResult::ToPump;
 }
 
-void Blackjack::newgame() {}
 void Blackjack::quitgame(int /*shift*/) {}
 void Blackjack::readPreferences() {}
 void Blackjack::getresume() {}
-void Blackjack::newround() {}
 void Blackjack::hint() {}
 void Blackjack::hilo() {}
 void Blackjack::optionsmenu() {}
-void Blackjack::showinsurance() {}
-void Blackjack::animatedshuffle() {}
 
-void Blackjack::imgKey_Click(int /*Index*/) {}
 void Blackjack::imgOption_Click(int /*Index*/) {}
 void Blackjack::imgSplash_Click() {}
-void Blackjack::lblBet_Click(int /*Index*/) {}
 void Blackjack::lblMenu_Click() {}
 void Blackjack::lblOptMenu_Click(int /*Index*/) {}
 void Blackjack::lstMenu_Click() {}
 void Blackjack::lstMenu_KeyDown(int /*KeyCode*/, int /*Shift*/) {}
 void Blackjack::lstMenu2_Click() {}
 void Blackjack::picbox_Click() {}
+void Blackjack::playingTable() {}

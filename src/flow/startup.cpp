@@ -74,10 +74,7 @@ void Blackjack::Form_Load() {
     for (int i = 1; i <= 311; ++i) ctl.lne.Load(i);
     for (int i = 1; i <= 12; ++i) ctl.imgKey.Load(i);
 
-    for (int i = 1; i <= 5; ++i) {
-        ctl.imgOption(i - 1).LoadPicture(engine.tempFolder + "opt" + std::to_string(i) + "a.gif");
-        ctl.imgOption(i + 4).LoadPicture(engine.tempFolder + "opt" + std::to_string(i) + "b.gif");
-    }
+    writeResourceFiles();
 
     ctl.FontName = "arial";
     ctl.FontBold = true;
@@ -151,6 +148,11 @@ void Blackjack::Form_Load() {
     if (count <= 1) flow.canResume = false;
 
     openingscreen();
+
+    // From here on the window is shown maximized: its frame lies just outside
+    // the screen.
+    ctl.Width = static_cast<float>(W + 240);
+    ctl.Height = static_cast<float>(H + 240);
 }
 
 void Blackjack::Form_Activate() {

@@ -1,5 +1,7 @@
 #include "screens/form_controls.h"
 
+#include "platform/resources.h"
+
 using plat::Control;
 using plat::ControlKind;
 using plat::rgb;
@@ -142,7 +144,9 @@ FormControls::FormControls(const plat::TextMeasurer& measurer)
     title.Alignment = 2;
     title.setAutoSize(true);
 
-    place(made(imgTick.design(ControlKind::Image, 0)), 1200, 3840, 735, 735, false);
+    Control& tick = made(imgTick.design(ControlKind::Image, 0));
+    place(tick, 1200, 3840, 735, 735, false);
+    tick.LoadPicture(plat::embeddedPicture("images", "tick"));
     place(made(imgPlayer.design(ControlKind::Image, 0)), 240, 4680, 615, 615, false);
     place(made(imgResult.design(ControlKind::Image, 0)), 1440, 2160, 615, 615, false);
 
@@ -205,6 +209,7 @@ FormControls::FormControls(const plat::TextMeasurer& measurer)
 
     imgSplash = &made(Controls.add(ControlKind::Image, "imgSplash"));
     place(*imgSplash, 240, 600, 735, 600, false);
+    imgSplash->LoadPicture(plat::embeddedPicture("design", "splash"));
 
     shpSel = &made(Controls.add(ControlKind::Shape, "shpSel"));
     place(*shpSel, 2400, 960, 1215, 1575, false);

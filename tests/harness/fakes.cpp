@@ -71,7 +71,8 @@ void FakeVoice::advance() {
     }
 }
 
-void FakeSound::play(const std::string& path, bool /*wait*/) {
+void FakeSound::play(const std::string& path, bool wait) {
+    played.emplace_back(path, wait);
     size_t slash = path.find_last_of('/');
     transcript_.add("sound", slash == std::string::npos ? path : path.substr(slash + 1));
 }

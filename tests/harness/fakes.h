@@ -70,6 +70,8 @@ class FakeSound : public plat::SoundPlayer {
 public:
     explicit FakeSound(Transcript& transcript) : transcript_(transcript) {}
     void play(const std::string& path, bool wait) override;
+    // Every sound played: the file's path, and whether the game waited for it.
+    std::vector<std::pair<std::string, bool>> played;
 
 private:
     Transcript& transcript_;
@@ -103,7 +105,10 @@ class FakeHost : public plat::Host {
 public:
     FakeHost(Transcript& transcript, int widthTwips, int heightTwips)
         : transcript_(transcript), width_(widthTwips), height_(heightTwips) {}
-    void Sleep(int milliseconds) override { slept += milliseconds; }
+    void Sleep(int milliseconds) override {
+        slept += milliseconds;
+        if (onSleep) onSleep(milliseconds);
+    }
     double Timer() override { return timerSeconds; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
@@ -112,6 +117,8 @@ public:
     bool ended = false;
     long slept = 0;
     double timerSeconds = 0;
+    // Called at every pause, to look at the screen while the game is held.
+    std::function<void(int)> onSleep;
 
 private:
     Transcript& transcript_;

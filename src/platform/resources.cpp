@@ -1,0 +1,29 @@
+#include "platform/resources.h"
+
+#include <QFile>
+
+namespace plat {
+
+namespace {
+
+QString resourcePath(const std::string& type, const std::string& name) {
+    // Resources are stored under upper-case names, so any case finds them.
+    return ":/" + QString::fromStdString(type).toUpper() + "/" +
+           QString::fromStdString(name).toUpper();
+}
+
+}  // namespace
+
+std::optional<std::string> LoadResData(const std::string& type, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return std::nullopt;
+    QFile file(resourcePath(type, name));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string embeddedPicture(const std::string& type, const std::string& name) {
+    return resourcePath(type, name).toStdString();
+}
+
+}  // namespace plat

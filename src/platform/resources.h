@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The raw bytes of a resource embedded in the program, found by type and name
+// without regard to case ("images", "fNP-0"); nothing when there is none.
+std::optional<std::string> LoadResData(const std::string& type, const std::string& name);
+
+// A picture embedded in the program, as a path an image control can show.
+std::string embeddedPicture(const std::string& type, const std::string& name);
+
+}  // namespace plat

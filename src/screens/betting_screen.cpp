@@ -1,0 +1,110 @@
+#include "flow/blackjack.h"
+#include "platform/rounding.h"
+
+namespace {
+
+std::string betCaption(int bet) {
+    return " Bet: " + std::to_string(bet) + " ";
+}
+
+}  // namespace
+
+void Blackjack::bettingScreen() {
+    const double W = svc.host.screenWidth();
+    const double H = svc.host.screenHeight();
+    ctl.picbox->BackColor = plat::rgb(0, 64, 0);
+    for (int i = 0; i <= 3; ++i) ctl.shpArea(i).FillStyle = 1;
+
+    const long t = plat::CInt(H / 4);
+    const long w = plat::CInt((W - 3000) / 4);
+    const bool single = table.playerMode == SinglePlayer;
+
+    for (int i = 0; i <= 3; ++i) {
+        const int n = i + 1;
+        const auto x = static_cast<float>((w + 600) * i + 600);
+
+        plat::Control& player = ctl.lblPlayer(i);
+        player.Left = x;
+        player.Top = static_cast<float>(t);
+        player.Width = static_cast<float>(w);
+        player.Alignment = 2;
+        player.setCaption((single ? "Hand " : "Player ") + std::to_string(n));
+
+        plat::Control& badge = ctl.imgPlayer(i);
+        badge.Left = x;
+        badge.Top = static_cast<float>(t);
+        badge.Width = static_cast<float>(w);
+        badge.Height = static_cast<float>(w);
+        badge.LoadPicture(engine.tempFolder + std::to_string(n) + ".gif");
+        badge.ZOrder(0);
+        badge.Visible = true;
+
+        plat::Control& betLabel = ctl.lblBet(i);
+        betLabel.Left = x;
+        betLabel.Top = badge.Top + static_cast<float>(w) + 600;
+        betLabel.Width = static_cast<float>(w);
+        betLabel.setCaption(betCaption(table.bet[static_cast<size_t>(n)]));
+        betLabel.Visible = true;
+
+        plat::Control& box = ctl.shpArea(i);
+        box.Top = static_cast<float>(t - 300);
+        box.Left = x - 300;
+        box.Width = static_cast<float>(w + 600);
+        box.Height = static_cast<float>(H / 2);
+        box.ZOrder(1);
+        box.Visible = true;
+    }
+
+    plat::Control& title = ctl.lblOptMenu(0);
+    title.setCaption(single ? " One Player Game " : " Multi-player Game ");
+    title.Top = 300;
+    title.setFontSize(ctl.lblOptMenu(1).FontSize());
+    title.Left = static_cast<float>((W - title.Width) / 2);
+    title.Visible = true;
+
+    if (single) {
+        plat::Control& pool = ctl.lblAmt(0);
+        pool.Top = ctl.shpArea(0).Top - pool.Height - 300;
+        pool.Width = ctl.shpArea(0).Width;
+        pool.Left = static_cast<float>((W - pool.Width) / 2);
+        pool.setCaption(std::to_string(table.chips[1]) + " chips");
+        pool.Visible = true;
+        // Whole bets go, the highest hand first, until the rest fit in the pool.
+        for (int h = 4; h >= 1; --h) {
+            const long long sum =
+                static_cast<long long>(table.bet[1]) + table.bet[2] + table.bet[3] + table.bet[4];
+            if (table.chips[1] - sum < 0) table.bet[static_cast<size_t>(h)] = 0;
+        }
+        for (int i = 0; i <= 3; ++i) {
+            ctl.lblBet(i).setCaption(betCaption(table.bet[static_cast<size_t>(i) + 1]));
+        }
+    } else {
+        for (int n = 1; n <= 4; ++n) {
+            plat::Control& amount = ctl.lblAmt(n - 1);
+            const plat::Control& box = ctl.shpArea(n - 1);
+            amount.Top = box.Top - amount.Height - 300;
+            amount.Width = box.Width;
+            amount.Left = box.Left;
+            amount.setCaption(std::to_string(table.chips[static_cast<size_t>(n)]));
+            amount.Visible = true;
+            int& bet = table.bet[static_cast<size_t>(n)];
+            if (bet > table.chips[static_cast<size_t>(n)]) {
+                bet = table.chips[static_cast<size_t>(n)];
+                ctl.lblBet(n - 1).setCaption(betCaption(bet));
+            }
+        }
+    }
+
+    for (int h = 1; h <= 4; ++h) {
+        table.hands[static_cast<size_t>(h)].fill(0);
+        table.insured[static_cast<size_t>(h)] = false;
+        table.isSplit[static_cast<size_t>(h)] = false;
+        table.isSoft[static_cast<size_t>(h)] = false;
+        table.isBlackjack[static_cast<size_t>(h)] = false;
+        table.isDoubled[static_cast<size_t>(h)] = false;
+    }
+    table.dealerHand.fill(0);
+    for (int i = 0; i <= 3; ++i) ctl.lblTotal(i).Visible = false;
+
+    bettingKeyStrip();
+}
