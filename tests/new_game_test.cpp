@@ -136,3 +136,31 @@ TEST_F(NewGameTest, TheRulesVersionComesFromTheOptionsMenusChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+class NewGameClickTest : public GameTest {};
+
+TEST_F(NewGameClickTest, TheDialogCanBeAnsweredWithTheMouse) {
+    struct Case {
+        int last;  // "Select" (4) cancels, "Continue" (5) starts
+        int modeAfter;
+        int playerMode;
+    } cases[] = {{4, OpeningScreen, SinglePlayer}, {5, Betting, MultiPlayer}};
+    for (const Case& c : cases) {
+        settle(OpeningScreen);
+        game().table.playerMode = SinglePlayer;
+        h->key(vk::F9);
+        mark = h->transcript.size();
+        ASSERT_TRUE(h->click("lblOptMenu", 3));
+        EXPECT_EQ(said(), std::vector<std::string>{"Multi player game"});
+        EXPECT_EQ(game().table.selection, 1);
+        ASSERT_TRUE(h->click("lblOptMenu", c.last));
+        EXPECT_EQ(game().ctl.lblOptMenu(c.last).ForeColor, plat::rgb(255, 0, 0));
+        h->tick();
+        EXPECT_EQ(game().flow.mode, c.modeAfter);
+        EXPECT_EQ(game().table.playerMode, c.playerMode);
+    }
+}
+
+}  // namespace

@@ -41,7 +41,6 @@ void Blackjack::optionsmenu() {}
 void Blackjack::imgOption_Click(int /*Index*/) {}
 void Blackjack::imgSplash_Click() {}
 void Blackjack::lblMenu_Click() {}
-void Blackjack::lblOptMenu_Click(int /*Index*/) {}
 void Blackjack::lstMenu_Click() {}
 void Blackjack::lstMenu_KeyDown(int /*KeyCode*/, int /*Shift*/) {}
 void Blackjack::lstMenu2_Click() {}
