@@ -53,6 +53,9 @@ public:
     // ---- Game flow ----
     void newgame();
     void quitgame(int shift);
+    // Ends the program at once: nothing more of the current tick runs.
+    void End();
+    bool ended() const { return ended_; }
     void readPreferences();
     void getresume();
     void writeResourceFiles();
@@ -140,4 +143,5 @@ private:
     HelpKeySnapshot helpKeysBefore_[2];
 
     bool tickRunning_ = false;
+    bool ended_ = false;
 };

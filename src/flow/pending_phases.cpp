@@ -31,9 +31,6 @@ BlockResult Blackjack::optionsMenuKeys() {
     return BlockResult::ToPump;
 }
 
-void Blackjack::quitgame(int /*shift*/) {}
-void Blackjack::readPreferences() {}
-void Blackjack::getresume() {}
 void Blackjack::hint() {}
 void Blackjack::hilo() {}
 void Blackjack::optionsmenu() {}

@@ -3,7 +3,7 @@
 void Blackjack::Engine_Timer() {
     // A tick that falls due while another is held (synchronous speech, a
     // confirmation box) is dropped, not made up.
-    if (tickRunning_) return;
+    if (tickRunning_ || ended_) return;
     tickRunning_ = true;
     try {
         runTick();
@@ -42,6 +42,7 @@ void Blackjack::runTick() {
         ctl.lstMenu->Visible = false;
         if (KeyCode != vk::F2 && KeyCode != vk::F4) ctl.lstMenu2->Visible = false;
         globalKeys();
+        if (ended_) return;
     }
 
     if (svc.voice->RunningState() == plat::Voice::Done && engine.voiceIndex >= 1) {

@@ -67,6 +67,11 @@ bool QtConfirmBox::ask(const std::string& text) {
     return box.exec() == QMessageBox::Ok;
 }
 
+void QtConfirmBox::notify(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+}
+
 SingleInstance::SingleInstance(const std::string& folder)
     : lock_(std::make_unique<QLockFile>(QString::fromStdString(folder + "pontivar.lock"))) {
     lock_->setStaleLockTime(0);

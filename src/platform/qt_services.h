@@ -32,6 +32,7 @@ public:
 class QtConfirmBox : public ConfirmBox {
 public:
     bool ask(const std::string& text) override;
+    void notify(const std::string& text) override;
 };
 
 // Held for the life of the program; a second copy fails to take it. A lock

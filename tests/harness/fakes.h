@@ -83,7 +83,10 @@ class FakeConfirm : public plat::ConfirmBox {
 public:
     explicit FakeConfirm(Transcript& transcript) : transcript_(transcript) {}
     bool ask(const std::string& text) override;
+    void notify(const std::string& text) override { notices.push_back(text); }
     void answer(bool ok) { answers_.push_back(ok); }
+    // Notices shown, which the player only acknowledges.
+    std::vector<std::string> notices;
     bool unanswered() const { return unanswered_; }
 
 private:

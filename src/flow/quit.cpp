@@ -1,0 +1,59 @@
+#include "flow/blackjack.h"
+#include "flow/saved_files.h"
+#include "platform/file_read.h"
+
+void Blackjack::quitgame(int shift) {
+    if (flow.mode == DealerTurn) return;
+    if (flow.mode > BetweenRounds) {
+        engine.currentPhrase =
+            "Are you sure you want to leave the programme? Press the enter key to confirm or the "
+            "escape key to cancel.";
+        engine.speakSyncNext = 0;
+        sayit(engine.currentPhrase);
+        if (!svc.confirm.ask("Leave Tovrik Blackjack. Are you sure?")) {
+            engine.currentPhrase = "cancelled";
+            sayit(engine.currentPhrase);
+            return;
+        }
+        sayit("");
+    }
+    engine.speechBusy = 0;
+    engine.speechQueue.clear();
+    if (flow.mode == OpeningScreen) {
+        ctl.imgKey(3).LoadPicture(engine.tempFolder + "f12-1.gif");
+        ctl.imgKey(3).Refresh();
+    }
+
+    // Each file replaces the old one only once it is whole, so a full disk or
+    // a crash here never costs the game saved before.
+    std::string problem;
+    auto save = [&](const char* name, const std::string& bytes) {
+        std::string error;
+        if (!plat::replaceFile(engine.tempFolder + name, bytes, error) && problem.empty()) {
+            problem = error;
+        }
+    };
+    save(kSavedGameFile, savedGameText(table));
+    save(kPreferencesFile, preferencesText(flow.preferences));
+    if (shift > 0) {
+        save(kSavedGameFile, "");
+        save(kPreferencesFile, "");
+    }
+    const bool voiceStored =
+        svc.settings.SaveSetting("Tovrik", "R58", "Voice", std::to_string(engine.voiceIndex)) &&
+        svc.settings.SaveSetting("Tovrik", "R58", "Speed", std::to_string(engine.speechSpeed));
+    if (problem.empty() && !voiceStored) problem = "the voice settings could not be stored";
+    if (!problem.empty()) {
+        const std::string notice = "The game could not be saved: " + problem + ".";
+        sayit2(notice);
+        svc.confirm.notify(notice);
+    }
+
+    sayit2("Leaving the programme and returning to Windows. Goodbye.");
+    End();
+}
+
+void Blackjack::End() {
+    ended_ = true;
+    svc.host.End();
+}

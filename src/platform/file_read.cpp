@@ -1,0 +1,76 @@
+#include "platform/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+std::optional<std::string> readSmallFile(const std::string& path, size_t maxBytes) {
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    std::string out;
+    std::vector<char> buffer(65536);
+    while (out.size() < maxBytes) {
+        const size_t want = std::min(buffer.size(), maxBytes - out.size());
+        ssize_t n = read(fd, buffer.data(), want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer.data(), static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
+}
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temp = path + ".new-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    auto fail = [&](int err) {
+        error = "cannot write " + path + ": " + std::strerror(err);
+        close(fd);
+        unlink(name.data());
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    if (fsync(fd) != 0) return fail(errno);
+    if (close(fd) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        unlink(name.data());
+        return false;
+    }
+    if (rename(name.data(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        unlink(name.data());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace plat

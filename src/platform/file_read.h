@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// The first `maxBytes` bytes of a regular file; nothing for a missing file, a
+// folder, a link, a pipe or a device in its place. Never blocks.
+std::optional<std::string> readSmallFile(const std::string& path, size_t maxBytes);
+
+// Replaces the file at `path` with `bytes` so that a crash or a full disk
+// leaves either the old file or the new one whole: the new content goes to a
+// private file beside it, is flushed to the disk, and only then renamed over
+// the old. False, with `error`, when that cannot be done; the old file stays.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flow/saved_files.h"
+#include "game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Phrases = std::vector<std::string>;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A saved game's text, CR LF line ends, with the seats' chips and bets given
+// and a one-deck shoe of ace to king of spades repeated.
+std::string savedGame(std::array<int, 4> chips, std::array<int, 4> bets, int mode = 1,
+                      int decks = 1, const std::string& position = "5", int shoeLines = -1) {
+    std::string out;
+    for (int p = 0; p < 4; ++p) {
+        out += std::to_string(chips[p]) + "\r\n" + std::to_string(bets[p]) + "\r\n";
+        out += std::to_string(p) + "\r\n" + std::to_string(2 * p) + "\r\n1\r\n";
+    }
+    out +=
+        std::to_string(mode) + "\r\n" + std::to_string(decks) + "\r\nTrue\r\n" + position + "\r\n";
+    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                         "8", "9", "10", "J", "Q", "K"};
+    const int lines = shoeLines >= 0 ? shoeLines : decks * 52;
+    for (int i = 0; i < lines; ++i)
+        out += std::string(kRanks[i % 13]) + "shcd"[i / 13 % 4] + "\r\n";
+    return out;
+}
+
+// Starts the game on a folder holding the given files.
+class SavedFilesTest : public ::testing::Test {
+protected:
+    SavedFilesTest() : folder(harness::Harness().folder()) {}
+    ~SavedFilesTest() override { fs::remove_all(dir); }
+    std::unique_ptr<harness::Harness> start() {
+        harness::Options o;
+        o.userFolder = dir.string() + "/";
+        o.settings = &settings;
+        auto h = std::make_unique<harness::Harness>(o);
+        h->start();
+        return h;
+    }
+    void write(const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+    std::string folder;
+    fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("pontivar-saved-" + std::to_string(getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        return d;
+    }();
+    harness::MemorySettings settings;
+};
+
+TEST_F(SavedFilesTest, ASavedGameIsReadAsFarAsItIsSound) {
+    const struct {
+        const char* name;
+        std::string text;
+        bool resumable;
+        int chips1;  // chips of seat 1 afterwards (100 when nothing was read)
+        int decks;
+    } cases[] = {
+        {"complete", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}), true, 50, 1},
+        {"2 chips in a one-player pool", savedGame({2, 100, 100, 100}, {2, 0, 0, 0}), false, 2, 1},
+        {"3 chips in a one-player pool", savedGame({3, 100, 100, 100}, {2, 0, 0, 0}), true, 3, 1},
+        {"one solvent seat of four", savedGame({50, 2, 1, 0}, {10, 2, 0, 0}, 4), false, 50, 1},
+        {"two solvent seats of four", savedGame({50, 3, 1, 0}, {10, 2, 0, 0}, 4), true, 50, 1},
+        {"3 players is no player mode", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 3), false, 50,
+         1},
+        {"never shuffled, one deck", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 1, "312", 0),
+         false, 50, 1},
+        {"never shuffled, six decks, empty shoe lines",
+         savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 6, "312", 0) +
+             std::string(312 * 2, '\n').substr(0, 312 * 2),
+         true, 50, 6},
+        {"freshly shuffled, nothing dealt",
+         savedGame({80, 100, 100, 100}, {10, 0, 0, 0}, 1, 1, "0"), true, 80, 1},
+        {"a shoe cut short", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 2, "5", 60), false,
+         50, 2},
+        {"empty", "", false, 100, 1},
+        {"a number too big for the chips", "99999999999\r\n" + savedGame({}, {}), false, 100, 1},
+        {"a bet above the table's limit", savedGame({50, 100, 100, 100}, {150, 0, 0, 0}), false, 50,
+         1},
+        {"a card that is no card",
+         [] {
+             std::string t = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+             return t.replace(t.rfind("Kd"), 2, "../../../etc/passwd");
+         }(),
+         false, 50, 1},
+        // No number on a line reads as 0: the noise's first line gives 0 chips.
+        {"binary noise", std::string("\x01\x02\xff\xfe\0\0\r\n\x7f", 10), false, 0, 1},
+        {"LF line ends and blanks before numbers",
+         [] {
+             std::string t = savedGame({60, 100, 100, 100}, {10, 0, 0, 0});
+             std::string out;
+             for (char c : t) {
+                 if (c == '\r') continue;
+                 out += c;
+             }
+             return "  " + out;
+         }(),
+         true, 60, 1},
+    };
+    for (const auto& c : cases) {
+        write(kSavedGameFile, c.text);
+        auto h = start();
+        EXPECT_EQ(h->form->flow.canResume, c.resumable) << c.name;
+        EXPECT_EQ(h->form->table.chips[1], c.chips1) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(h->form->table.deckCount, c.decks) << c.name;
+        EXPECT_EQ(h->form->ctl.imgKey(4).Visible, c.resumable) << c.name;
+    }
+}
+
+TEST_F(SavedFilesTest, WhatStandsWhereTheFileShouldBeNeverHarmsTheStart) {
+    const std::string game = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+    // A link to a sound saved game elsewhere is not followed.
+    std::ofstream(dir / "elsewhere", std::ios::binary) << game;
+    fs::create_symlink(dir / "elsewhere", dir / kSavedGameFile);
+    EXPECT_FALSE(start()->form->flow.canResume);
+    fs::remove(dir / kSavedGameFile);
+    // A folder, and a pipe that nobody writes (a read would wait for ever).
+    fs::create_directory(dir / kSavedGameFile);
+    EXPECT_FALSE(start()->form->flow.canResume);
+    fs::remove(dir / kSavedGameFile);
+    ASSERT_EQ(mkfifo((dir / kSavedGameFile).c_str(), 0600), 0);
+    EXPECT_FALSE(start()->form->flow.canResume);
+    fs::remove(dir / kSavedGameFile);
+    // An enormous file is read no further than a game can be long.
+    write(kSavedGameFile, game + std::string(8 << 20, '7'));
+    EXPECT_TRUE(start()->form->flow.canResume);
+}
+
+TEST_F(SavedFilesTest, PreferencesAreReadAndNormalised) {
+    const struct {
+        const char* name;
+        std::string text;
+        int decks;
+        bool european;
+        int playerMode;
+        int entry1, entry6, entry7;
+    } cases[] = {
+        {"missing", "", 1, true, 1, 0, 0, 0},
+        {"7 decks is one deck", "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n7\r\n", 1, true, 1, 0, 0, 1},
+        {"2 on the version line is European, written back as 0",
+         "0\r\n0\r\n0\r\n0\r\n4\r\n2\r\n3\r\n", 3, true, 4, 0, 0, 3},
+        {"sound off and American", "5\r\n0\r\n0\r\n0\r\n1\r\n1\r\n6\r\n", 6, false, 1, 5, 1, 6},
+        {"a number beyond 16 bits on the mode line stops the reading there",
+         "5\r\n0\r\n0\r\n0\r\n70000\r\n1\r\n6\r\n", 1, true, 1, 5, 1, 6},
+        {"a number beyond 32 bits keeps the defaults", "99999999999\r\n", 1, true, 1, 0, 0, 0},
+        {"fractions are rounded half to even", "0\r\n0\r\n0\r\n0\r\n1\r\n0.5\r\n2.5\r\n", 2, true,
+         1, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / kPreferencesFile);
+        if (!std::string(c.name).starts_with("missing")) write(kPreferencesFile, c.text);
+        auto h = start();
+        const Blackjack& g = *h->form;
+        EXPECT_EQ(g.table.deckCount, c.decks) << c.name;
+        EXPECT_EQ(g.table.european, c.european) << c.name;
+        EXPECT_EQ(g.table.playerMode, c.playerMode) << c.name;
+        EXPECT_EQ(g.flow.preferences[1], c.entry1) << c.name;
+        EXPECT_EQ(g.flow.preferences[6], c.entry6) << c.name;
+        EXPECT_EQ(g.flow.preferences[7], c.entry7) << c.name;
+    }
+}
+
+TEST_F(SavedFilesTest, LinesAfterTheTwentiethAreIgnoredAndNotWrittenBack) {
+    std::string text;
+    for (int i = 1; i <= 25; ++i) text += std::to_string(i == 7 ? 2 : 0) + "\r\n";
+    write(kPreferencesFile, text);
+    auto h = start();
+    h->tick();
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    const std::string written = readFile(dir / kPreferencesFile);
+    EXPECT_EQ(
+        written, "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n2\r\n" + [] {
+            std::string rest;
+            for (int i = 8; i <= 20; ++i) rest += "0\r\n";
+            return rest;
+        }());
+}
+
+TEST_F(SavedFilesTest, AGameLeftWithF12IsResumedWhereItWasLeft) {
+    auto first = start();
+    first->tick();
+    first->waitForPlayer();
+    first->key(vk::F9);
+    first->key(vk::Right);  // four players
+    first->key(vk::Enter);
+    first->waitForPlayer();
+    Blackjack& g = *first->form;
+    g.table.chips = {0, 70, 130, 3, 0};
+    g.table.bet = {0, 20, 10, 2, 0, 0};
+    g.table.tally[2] = {0, 4, 5, 6};
+    g.table.shoePosition = 17;
+    g.table.shoe[18] = "QH";  // announced cards stand in upper case
+    const TableState before = g.table;
+    first->confirm.answer(true);
+    first->key(vk::F12);
+    ASSERT_TRUE(first->ended());
+    EXPECT_EQ(first->transcript.texts("say-sync").back(),
+              "Leaving the programme and returning to Windows. Goodbye.");
+    first.reset();
+
+    auto second = start();
+    Blackjack& r = *second->form;
+    ASSERT_TRUE(r.flow.canResume);
+    second->tick();
+    second->waitForPlayer();
+    second->key(vk::Enter);
+    second->waitForPlayer();
+    EXPECT_EQ(second->transcript.texts("say").at(1), "Resuming an unfinished multi-player game. ");
+    EXPECT_EQ(r.flow.mode, Betting);
+    EXPECT_EQ(r.table.chips, before.chips);
+    EXPECT_EQ(r.table.bet, before.bet);
+    EXPECT_EQ(r.table.tally, before.tally);
+    EXPECT_EQ(r.table.playerMode, MultiPlayer);
+    EXPECT_EQ(r.table.deckCount, before.deckCount);
+    EXPECT_EQ(r.table.shoePosition, 17);
+    for (int i = 1; i <= 52; ++i) EXPECT_EQ(r.table.shoe[i], before.shoe[i]) << i;
+}
+
+TEST_F(SavedFilesTest, F12ByPhase) {
+    const struct {
+        int mode;
+        const char* answer;  // nullptr: no question
+        bool ends;
+    } cases[] = {
+        {OpeningScreen, nullptr, true}, {OptionsMenu, nullptr, true},
+        {ResumePending, nullptr, true}, {NewGameDialog, nullptr, true},
+        {Help, nullptr, true},          {Betting, "OK", true},
+        {Betting, "Cancel", false},     {DealFirstCards, "OK", true},
+        {Insurance, "Cancel", false},   {PlayerTurn, "OK", true},
+        {Settlement, "OK", true},       {RoundOver, "Cancel", false},
+        {DealerTurn, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        auto h = start();
+        h->tick();
+        h->waitForPlayer();
+        h->form->flow.mode = c.mode;
+        // Hold a resume back until its announcement has been said.
+        if (c.mode == ResumePending) h->form->engine.speechQueue = "Resuming";
+        const size_t mark = h->transcript.size();
+        if (c.answer != nullptr) h->confirm.answer(std::string(c.answer) == "OK");
+        h->key(vk::F12);
+        EXPECT_EQ(h->ended(), c.ends) << c.mode;
+        EXPECT_EQ(h->transcript.texts("box", mark).size(), c.answer != nullptr ? 1u : 0u) << c.mode;
+        if (c.answer != nullptr && std::string(c.answer) == "Cancel") {
+            EXPECT_EQ(h->transcript.texts("say", mark).back(), "cancelled");
+            EXPECT_EQ(h->form->flow.mode, c.mode);
+        }
+        fs::remove(dir / kSavedGameFile);
+    }
+}
+
+TEST_F(SavedFilesTest, F12WithAModifierLeavesBothFilesEmptyButKeepsTheVoice) {
+    for (int shift : {shiftstate::Shift, shiftstate::Ctrl, shiftstate::Alt}) {
+        auto h = start();
+        h->tick();
+        h->form->engine.voiceIndex = 2;
+        h->form->engine.speechSpeed = 4;
+        h->key(vk::F12, shift);
+        ASSERT_TRUE(h->ended());
+        EXPECT_EQ(readFile(dir / kSavedGameFile), "");
+        EXPECT_EQ(readFile(dir / kPreferencesFile), "");
+        EXPECT_EQ(settings.GetSetting("Tovrik", "R58", "Voice", ""), "2");
+        EXPECT_EQ(settings.GetSetting("Tovrik", "R58", "Speed", ""), "4");
+        auto again = start();
+        EXPECT_FALSE(again->form->flow.canResume);
+        EXPECT_EQ(again->form->table.deckCount, 1);
+    }
+}
+
+TEST_F(SavedFilesTest, OnTheTitleScreenF12ShowsItsPressedKeyAndSavesTheGameReadAtStart) {
+    auto h = start();
+    h->tick();
+    h->key(vk::F12);
+    EXPECT_EQ(h->form->ctl.imgKey(3).Picture, dir.string() + "/f12-1.gif");
+    EXPECT_EQ(readFile(dir / kSavedGameFile).substr(0, 12), "100\r\n10\r\n0\r\n");
+    EXPECT_EQ(h->transcript.events().back().kind, "end");
+}
+
+TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndTheGameStillEnds) {
+    // A folder where the preferences file goes cannot be replaced, even by root.
+    fs::create_directories(dir / kPreferencesFile / "inside");
+    auto h = start();
+    h->tick();
+    h->key(vk::F12);
+    EXPECT_TRUE(h->ended());
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    EXPECT_NE(h->confirm.notices[0].find(kPreferencesFile), std::string::npos);
+    const auto spoken = h->transcript.texts("say-sync");
+    ASSERT_EQ(spoken.size(), 2u);
+    EXPECT_EQ(spoken[0], h->confirm.notices[0]);
+    EXPECT_EQ(spoken[1], "Leaving the programme and returning to Windows. Goodbye.");
+    EXPECT_TRUE(fs::exists(dir / kPreferencesFile / "inside"));
+    EXPECT_FALSE(readFile(dir / kSavedGameFile).empty()) << "the other file is still saved";
+}
+
+TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
+    const std::string old = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+    write(kSavedGameFile, old);
+    auto h = start();
+    h->tick();
+    // The folder takes no new file: the old game must not be touched.
+    chmod(dir.c_str(), 0500);
+    const bool rootCanWriteAnyway = access(dir.c_str(), W_OK) == 0;
+    h->key(vk::F12);
+    chmod(dir.c_str(), 0700);
+    if (rootCanWriteAnyway) GTEST_SKIP() << "running as root: the folder stays writable";
+    EXPECT_TRUE(h->ended());
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    EXPECT_NE(h->confirm.notices[0].find("could not be saved"), std::string::npos);
+    const auto spoken = h->transcript.texts("say-sync");
+    ASSERT_GE(spoken.size(), 2u);
+    EXPECT_NE(spoken[spoken.size() - 2].find("could not be saved"), std::string::npos);
+    EXPECT_EQ(readFile(dir / kSavedGameFile), old);
+}
+
+TEST(SavedFileText, WritingThenReadingGivesTheSameTable) {
+    TableState t;
+    t.chips = {0, 1, 22, 333, 4444};
+    t.bet = {0, 2, 4, 0, 100, 0};
+    t.tally[3] = {0, 7, 8, 9};
+    t.playerMode = MultiPlayer;
+    t.deckCount = 2;
+    t.european = false;
+    t.shoePosition = 104;
+    for (int i = 1; i <= 104; ++i) t.shoe[i] = i % 2 ? "10h" : "KD";
+    const std::string text = savedGameText(t);
+    EXPECT_EQ(text.substr(text.find("4\r\n2\r\n"), 16), "4\r\n2\r\nFalse\r\n104");
+    EXPECT_EQ(text.size() - text.rfind("KD\r\n"), 4u) << "the last line ends with CR LF too";
+    TableState back;
+    ASSERT_TRUE(readSavedGame(text, back));
+    EXPECT_EQ(back.chips, t.chips);
+    EXPECT_EQ(back.bet, t.bet);
+    EXPECT_EQ(back.tally, t.tally);
+    EXPECT_EQ(back.shoe, t.shoe);
+}
+
+TEST(SavedFileText, NumbersAreReadAsTheStartOfTheLine) {
+    const struct {
+        const char* line;
+        std::optional<long long> value;
+    } cases[] = {{"42", 42},
+                 {"  -7", -7},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {"2.5", 2},
+                 {"3.5", 4},
+                 {"1e3", 1000},
+                 {"+8", 8},
+                 {"1e999", std::nullopt},
+                 {"-40000", std::nullopt},
+                 {"32767", 32767}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(readNumber(c.line, INT16_MIN, INT16_MAX), c.value) << c.line;
+    }
+}
+
+}  // namespace
