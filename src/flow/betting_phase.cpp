@@ -22,11 +22,7 @@ void Blackjack::highlightSeat(int drawMode) {
 }
 
 BlockResult Blackjack::bettingKeys() {
-    if (KeyCode > 0) {
-        static const char* const kPictures[] = {"cl-0.gif", "cr-0.gif", "cu-0.gif", "cd-0.gif",
-                                                "en-0.gif"};
-        for (int i = 0; i <= 4; ++i) ctl.imgKey(i).LoadPicture(engine.tempFolder + kPictures[i]);
-    }
+    if (KeyCode > 0) resetKeyPictures();
     const bool single = table.playerMode == SinglePlayer;
     const int n = table.selection + 1;
     auto chipsOf = [&](int seat) { return table.chips[static_cast<size_t>(seat)]; };

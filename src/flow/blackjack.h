@@ -73,6 +73,13 @@ public:
     // ---- Card table and rules ----
     void newround();
     void shuffle();
+    void deal();
+    int nextplayer();
+    void highlighthand();
+    void showscore();
+    void showoptions();
+    void drawacard();
+    void turnholecard();
     void hint();
     void hilo();
 
@@ -119,6 +126,20 @@ protected:
     virtual BlockResult optionsMenuKeys();
 
 private:
+    // Cards and hands.
+    int takeNextCard();
+    int nextCardPicture() const;
+    HandRow& rowOf(int hand);
+    int cardValue(int shoeIndex);
+    std::string cardWords(int shoeIndex);
+    bool handIsFull(int hand);
+    long long insuranceRoomTwice(int hand) const;
+    long long spareChips(int hand) const;
+    void nextHandStep();
+    void carryOutChoice(int hand);
+    int reserveEnd_ = 0;
+
+    void resetKeyPictures();
     void legendPicturesAndCaptions(int firstCaption, const char* const captions[3]);
     void showLegend(int firstLabel, int lastLabel);
     void highlightSeat(int drawMode);

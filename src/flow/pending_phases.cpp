@@ -6,21 +6,6 @@
 BlockResult Blackjack::roundOverKeys() {
     return BlockResult::ToPump;
 }
-BlockResult Blackjack::dealOneCard() {
-    return BlockResult::Continue;
-}
-BlockResult Blackjack::insuranceCheck() {
-    return BlockResult::Continue;
-}
-BlockResult Blackjack::firstHandTurn() {
-    return BlockResult::ToPump;
-}
-BlockResult Blackjack::insuranceKeys() {
-    return BlockResult::Continue;
-}
-BlockResult Blackjack::playerTurnKeys() {
-    return BlockResult::ToPump;
-}
 BlockResult Blackjack::dealerTurn() {
     return BlockResult::ToPump;
 }
@@ -35,11 +20,9 @@ void Blackjack::hint() {}
 void Blackjack::hilo() {}
 void Blackjack::optionsmenu() {}
 
-void Blackjack::imgOption_Click(int /*Index*/) {}
 void Blackjack::imgSplash_Click() {}
 void Blackjack::lblMenu_Click() {}
 void Blackjack::lstMenu_Click() {}
 void Blackjack::lstMenu_KeyDown(int /*KeyCode*/, int /*Shift*/) {}
 void Blackjack::lstMenu2_Click() {}
 void Blackjack::picbox_Click() {}
-void Blackjack::playingTable() {}

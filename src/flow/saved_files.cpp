@@ -149,8 +149,11 @@ std::string savedGameText(const TableState& table) {
     line(std::to_string(table.playerMode));
     line(std::to_string(table.deckCount));
     line(table.european ? "True" : "False");
-    line(std::to_string(table.shoePosition));
     const int n = std::clamp(table.deckCount, 1, 6) * 52;
+    // A shoe run dry in the round being left is saved as used up, so that the
+    // resumed game starts from a new one.
+    const int position = table.reshuffleDue || table.shoePosition > n ? n : table.shoePosition;
+    line(std::to_string(position));
     for (int i = 1; i <= n; ++i) line(table.shoe[static_cast<size_t>(i)]);
     return out;
 }

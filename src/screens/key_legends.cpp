@@ -7,13 +7,18 @@ constexpr plat::Colour kYellow = plat::rgb(255, 255, 0);
 
 }  // namespace
 
+// Undoes the pressed look a click gives a key picture.
+void Blackjack::resetKeyPictures() {
+    static const char* const kPictures[] = {"cl-0.gif", "cr-0.gif", "cu-0.gif", "cd-0.gif",
+                                            "en-0.gif"};
+    for (int i = 0; i <= 4; ++i) ctl.imgKey(i).LoadPicture(engine.tempFolder + kPictures[i]);
+}
+
 // The five key pictures and three captions every legend shares: pictures
 // loaded afresh (undoing a pressed look), captions styled as captions again,
 // pictures square at one and a half caption lines.
 void Blackjack::legendPicturesAndCaptions(int firstCaption, const char* const captions[3]) {
-    static const char* const kPictures[] = {"cl-0.gif", "cr-0.gif", "cu-0.gif", "cd-0.gif",
-                                            "en-0.gif"};
-    for (int i = 0; i <= 4; ++i) ctl.imgKey(i).LoadPicture(engine.tempFolder + kPictures[i]);
+    resetKeyPictures();
     for (int k = 0; k < 3; ++k) ctl.lblOptMenu(firstCaption + k).setCaption(captions[k]);
     for (int k = 0; k < 3; ++k) {
         plat::Control& caption = ctl.lblOptMenu(firstCaption + k);

@@ -8,7 +8,7 @@ void Blackjack::newround() {
     ctl.imgSplash->Visible = false;
     clear();
 
-    if (table.shoePosition > table.deckCount * 52 - 26) {
+    if (table.shoePosition > table.deckCount * 52 - 26 || table.reshuffleDue) {
         sayit2(std::string("Please wait a moment while I shuffle the deck") +
                (table.deckCount > 1 ? "s" : ""));
         shuffle();

@@ -41,6 +41,24 @@ int rank(std::string& x) {
     return value;
 }
 
+std::vector<std::string> shuffledDeck(plat::RandomSource& random) {
+    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                         "8", "9", "10", "J", "Q", "K"};
+    static const char* const kSuits[] = {"s", "c", "d", "h"};
+    std::vector<std::string> pool(53);
+    for (int k = 1; k <= 52; ++k) {
+        pool[static_cast<size_t>(k)] = std::string(kRanks[(k - 1) % 13]) + kSuits[(k - 1) / 13];
+    }
+    std::vector<std::string> order(53);
+    for (int i = 1; i <= 52; ++i) {
+        const int n = 53 - i;
+        const int j = draw(random, n) + 1;
+        order[static_cast<size_t>(i)] = pool[static_cast<size_t>(j)];
+        pool[static_cast<size_t>(j)] = pool[static_cast<size_t>(n)];
+    }
+    return order;
+}
+
 std::vector<long> packetSizes(int n, plat::RandomSource& random) {
     std::vector<long> sizes;
     long start = 1;
@@ -87,23 +105,8 @@ void Blackjack::shuffle() {
         table.splitSecondHalf[static_cast<size_t>(h)].fill(0);
     }
 
-    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
-                                         "8", "9", "10", "J", "Q", "K"};
-    static const char* const kSuits[] = {"s", "c", "d", "h"};
-    std::vector<std::string> pool(53);
-    for (int k = 1; k <= 52; ++k) {
-        pool[static_cast<size_t>(k)] = std::string(kRanks[(k - 1) % 13]) + kSuits[(k - 1) / 13];
-    }
-
     svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer()));
-
-    std::vector<std::string> order(53);
-    for (int i = 1; i <= 52; ++i) {
-        const int n = 53 - i;
-        const int j = draw(svc.random, n) + 1;
-        order[static_cast<size_t>(i)] = pool[static_cast<size_t>(j)];
-        pool[static_cast<size_t>(j)] = pool[static_cast<size_t>(n)];
-    }
+    const std::vector<std::string> order = shuffledDeck(svc.random);
 
     const int N = table.deckCount * 52;
     // The stack is long enough for packets that claim more slots than the
@@ -145,4 +148,6 @@ void Blackjack::shuffle() {
         table.shoe[static_cast<size_t>(N - c + i)] = restacked[static_cast<size_t>(i)];
 
     table.shoePosition = 0;
+    table.reshuffleDue = false;
+    reserveEnd_ = 0;
 }

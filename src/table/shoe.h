@@ -10,6 +10,10 @@
 // Upper-cases the caller's code.
 int rank(std::string& x);
 
+// One deck, built spades, clubs, diamonds, hearts from ace to king, then
+// shuffled by drawing each card at random from what is left: slots 1 to 52.
+std::vector<std::string> shuffledDeck(plat::RandomSource& random);
+
 // The sizes of the six packets a shoe of n cards is riffled in: about a sixth
 // each, give or take five, the sixth taking the rest (none when the first five
 // claim it all). Draws six fractions.

@@ -42,4 +42,7 @@ struct TableState {
     std::array<std::string, kShoeSize + 1> shoe{};
     // The last card dealt; kShoeSize marks a shoe that must be remade.
     int shoePosition = kShoeSize;
+    // The round ran the shoe dry and took cards from a fresh deck laid in
+    // the shoe's first slots: the next round must start from a new shoe.
+    bool reshuffleDue = false;
 };

@@ -1,0 +1,180 @@
+#include "flow/blackjack.h"
+#include "platform/rounding.h"
+
+namespace {
+
+// The highest column of a hand row that holds a card: the number of cards.
+int cardCount(const HandRow& row) {
+    int n = 0;
+    for (int c = 1; c <= 12; ++c) {
+        if (row[static_cast<size_t>(c)] != 0) n = c;
+    }
+    return n;
+}
+
+}  // namespace
+
+int Blackjack::nextplayer() {
+    int next = 5;
+    for (int h = table.currentHand + 1; h <= 4; ++h) {
+        if (h >= 1 && table.bet[static_cast<size_t>(h)] > 0) {
+            next = h;
+            break;
+        }
+    }
+    for (int i = 1; i <= 60; ++i) {
+        if (i != 5 && i != 10) ctl.imgCard(i).Visible = false;
+    }
+    if (table.european) ctl.imgCard(10).Visible = false;
+    table.handImages.fill(-1);
+    if (next <= 4) {
+        table.currentHand = next;
+        table.handImages[0] = 2;
+        table.handImages[1] = next;
+        table.handImages[2] = next + 5;
+        highlighthand();
+        showscore();
+        showoptions();
+    }
+    return next;
+}
+
+void Blackjack::highlighthand() {
+    const int h = table.currentHand;
+    const auto W = static_cast<float>(svc.host.screenWidth());
+    const auto H = static_cast<float>(svc.host.screenHeight());
+    for (int i = 0; i <= 3; ++i) {
+        ctl.lblPlayer(i).Visible = false;
+        ctl.lblBet(i).Visible = false;
+        ctl.shpArea(i).Visible = false;
+    }
+    for (int i = 1; i <= 60; ++i) {
+        if (i != 5 && i != 10) ctl.imgCard(i).Visible = false;
+    }
+    plat::Control& band = *ctl.shpSel;
+    band.Top = ctl.shpArea(0).Top;
+    band.Left = 300;
+    band.Width = W - 600;
+    band.Height = H / 2;
+    band.BackStyle = 0;
+    band.DrawMode = 13;
+    band.FillStyle = 0;
+    band.FillColor = plat::rgb(255, 255, 0xCF);
+    band.ZOrder(1);
+    band.Visible = true;
+
+    plat::Control& first = ctl.imgCard(h);
+    const plat::Control& caption = ctl.lblPlayer(h - 1);
+    first.Left = 600;
+    first.Top = caption.Top + caption.Height + 1200;
+    first.ZOrder(0);
+    first.Visible = true;
+    plat::Control& second = ctl.imgCard(h + 5);
+    second.Top = first.Top;
+    second.Left = 900 + first.Width;
+    second.ZOrder(0);
+    second.Visible = true;
+    ctl.imgCard(5).Visible = true;
+    if (!table.european) ctl.imgCard(10).Visible = true;
+}
+
+void Blackjack::showscore() {
+    const int h = table.currentHand;
+    const HandRow& row = rowOf(h);
+    const int n = cardCount(row);
+    const int t = row[0];
+    const bool soft = table.isSoft[static_cast<size_t>(h)];
+    std::string picture;
+    if (t > 21) {
+        picture = "cross";
+    } else if (soft && t == 11) {
+        picture = n == 2 && !table.isSplit[static_cast<size_t>(h)] ? "bj" : "hard-21";
+    } else if (soft) {
+        picture = "soft-" + std::to_string(t + 10);
+    } else {
+        picture = "hard-" + std::to_string(t);
+    }
+    plat::Control& score = *ctl.imgScore;
+    score.LoadPicture(engine.tempFolder + picture + ".gif");
+    const plat::Control& first = ctl.imgCard(h);
+    const double W = svc.host.screenWidth();
+    score.Top = first.Top - 600;
+    long x = plat::CInt((first.Width + 300.0) * n + first.Left - 300);
+    if (x > W - 1200) x = static_cast<long>(W - 1800);
+    score.Left = static_cast<float>(x);
+    score.Width = 1200;
+    score.Height = 1200;
+    score.ZOrder(0);
+    score.Visible = true;
+    score.Refresh();
+}
+
+void Blackjack::showoptions() {
+    const int h = table.currentHand;
+    HandRow& row = rowOf(h);
+    const double W = svc.host.screenWidth();
+    engine.speakSyncNext = 1;
+
+    if (row[3] == 0) {
+        if (table.playerMode == SinglePlayer) {
+            if (!table.soloHand) sayit2("Hand " + std::to_string(h));
+        } else {
+            sayit("Player " + std::to_string(h));
+        }
+    }
+    if (table.isBlackjack[static_cast<size_t>(h)]) {
+        sayit2("You have blackjack");
+        flow.lastPrompt = "You have blackjack";
+        std::string effect = "1";
+        playit2(effect);
+        return;
+    }
+
+    std::string& queue = engine.speechQueue;
+    queue = "your cards are ";
+    for (int c = 1; c <= 12 && row[static_cast<size_t>(c)] != 0; ++c) {
+        if (c > 1) queue += " ";
+        queue += cardWords(row[static_cast<size_t>(c)]);
+    }
+    bool& soft = table.isSoft[static_cast<size_t>(h)];
+    if (soft && row[0] > 11) soft = false;
+    queue += "\tThe total is " + std::to_string(row[0]);
+    if (soft) queue += " or " + std::to_string(row[0] + 10);
+    const int up = table.dealerHand[1];
+    if (!table.european && cardValue(up) == 1) {
+        queue += "\tthe dealer has an ace but does not have blackjack";
+    } else {
+        queue += "\tthe dealer is showing " + cardWords(up);
+    }
+    queue += "\tUse the left and right arrow keys to make your choice, followed by the enter key";
+    flow.lastPrompt = queue;
+
+    plat::Control& badge = ctl.imgPlayer(h - 1);
+    badge.Top = ctl.shpSel->Top + 150;
+    badge.Left = 600;
+    badge.Width = 1200;
+    badge.Height = 1200;
+    badge.Visible = true;
+
+    const auto y = static_cast<float>(plat::CInt(ctl.shpSel->Top + 300.0));
+    for (int i = 0; i <= 9; ++i) {
+        ctl.imgOption(i).Top = y;
+        ctl.imgOption(i).Visible = false;
+    }
+    int last = cardValue(row[1]) == cardValue(row[2]) ? 4 : 3;
+    if (row[3] != 0 || table.isSplit[static_cast<size_t>(h)]) last = 1;
+
+    const long u = last == 3 ? plat::CInt((W - 5000) / 4) : plat::CInt((W - 3900) / 5);
+    for (int i = 0; i <= 9; ++i) {
+        ctl.imgOption(i).Width = static_cast<float>(u + 300);
+        ctl.imgOption(i).Height = static_cast<float>(u) / 3 + 100;
+    }
+    for (int c = 0; c <= last; ++c) {
+        const auto left = static_cast<float>(c * (u + 300) + 2100);
+        ctl.imgOption(c).Left = left;
+        ctl.imgOption(c + 5).Left = left;
+        ctl.imgOption(c).Visible = true;
+    }
+    table.selection = -1;
+    flow.lastPrompt = queue;
+}
