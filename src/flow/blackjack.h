@@ -132,6 +132,7 @@ private:
     HandRow& rowOf(int hand);
     int cardValue(int shoeIndex);
     std::string cardWords(int shoeIndex);
+    std::string cardPicture(int shoeIndex) const;
     bool handIsFull(int hand);
     long long insuranceRoomTwice(int hand) const;
     long long spareChips(int hand) const;

@@ -157,7 +157,7 @@ BlockResult Blackjack::insuranceKeys() {
         engine.speakSyncNext = 1;
         if (value == 10) {
             plat::Control& card = ctl.imgCard(10);
-            card.LoadPicture(engine.tempFolder + table.shoe[static_cast<size_t>(hole)] + ".gif");
+            card.LoadPicture(cardPicture(hole));
             card.ZOrder(0);
             card.Refresh();
             sayit2("The dealer has blackjack");

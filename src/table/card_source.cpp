@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 
 #include "flow/blackjack.h"
 #include "speech/card_words.h"
@@ -43,6 +44,17 @@ HandRow& Blackjack::rowOf(int hand) {
 
 int Blackjack::cardValue(int shoeIndex) {
     return rank(table.shoe[static_cast<size_t>(shoeIndex)]);
+}
+
+// The picture files carry the card codes as the shoe is built (10h, Kd); a
+// code upper-cased by being valued or named finds the same file.
+std::string Blackjack::cardPicture(int shoeIndex) const {
+    std::string code = table.shoe[static_cast<size_t>(shoeIndex)];
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!code.empty()) {
+        code.back() = static_cast<char>(std::tolower(static_cast<unsigned char>(code.back())));
+    }
+    return engine.tempFolder + code + ".gif";
 }
 
 std::string Blackjack::cardWords(int shoeIndex) {

@@ -66,7 +66,7 @@ void Blackjack::drawacard() {
     card.Left = left;
     card.Width = w;
     card.Height = cardHeight;
-    card.LoadPicture(engine.tempFolder + table.shoe[static_cast<size_t>(position)] + ".gif");
+    card.LoadPicture(cardPicture(position));
     card.Visible = true;
     card.ZOrder(0);
     card.Refresh();
@@ -107,7 +107,7 @@ void Blackjack::turnholecard() {
     if (row[0] == 11 && table.isSoft[5]) table.isBlackjack[5] = true;
 
     plat::Control& hole = ctl.imgCard(10);
-    hole.LoadPicture(engine.tempFolder + table.shoe[static_cast<size_t>(row[2])] + ".gif");
+    hole.LoadPicture(cardPicture(row[2]));
     hole.Left = up.Width + 900;
     hole.ZOrder(0);
     hole.Visible = true;

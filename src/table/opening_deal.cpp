@@ -67,7 +67,7 @@ void Blackjack::deal() {
         card.ZOrder(1);
         if (table.european) card.Visible = false;
     } else {
-        card.LoadPicture(engine.tempFolder + table.shoe[static_cast<size_t>(position)] + ".gif");
+        card.LoadPicture(cardPicture(position));
     }
     card.Refresh();
 
