@@ -82,6 +82,7 @@ TEST_F(InsuranceTest, NobodyCanAffordItAndTheHoleCardIsStillChecked) {
         std::array<int, 4> chips;
         std::array<int, 4> bets;
         const char* message;
+        int modeAfter;  // the round settled: the game goes on, or is over
     } cases[] = {
         {"a pool of 24 with bets of 10 and 10",
          SinglePlayer,
@@ -89,21 +90,23 @@ TEST_F(InsuranceTest, NobodyCanAffordItAndTheHoleCardIsStillChecked) {
          {10, 10, 0, 0},
          "The dealer has an ace showing. At this point, I would normally ask if you wanted to take "
          "insurance. However, as you haven't got enough chips to cover the insurance bet, we'll "
-         "play on."},
+         "play on.",
+         RoundOver},
         {"every player bets all their chips",
          MultiPlayer,
          {10, 20, 30, 40},
          {10, 20, 30, 40},
          "The dealer has an ace showing. At this point, I would normally ask if you wanted to take "
          "insurance. However, as no player has enough chips to cover the insurance bet, we'll play "
-         "on."},
+         "on.",
+         OpeningScreen},
     };
     for (const auto& c : cases) {
         aceUp(c.mode, false, c.chips, c.bets, "Kd");
         EXPECT_TRUE(heardLine(c.message)) << c.name;
         EXPECT_FALSE(heardLine(kOffer)) << c.name;
         EXPECT_TRUE(heardLine("The dealer has blackjack")) << c.name;
-        EXPECT_EQ(game().flow.mode, Settlement) << c.name;
+        EXPECT_EQ(game().flow.mode, c.modeAfter) << c.name;
     }
 }
 

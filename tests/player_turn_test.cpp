@@ -81,7 +81,7 @@ TEST_F(PlayerTurnTest, SoftHandsStandAndDoubleOnTheirHighTotal) {
         choose(c.choice);
         EXPECT_TRUE(heardLine(c.said)) << c.name;
         EXPECT_EQ(hand(1)[0], c.total) << c.name;
-        EXPECT_EQ(game().flow.mode, DealerTurn) << c.name << ": the hand does not decide again";
+        EXPECT_EQ(game().flow.mode, RoundOver) << c.name << ": the hand does not decide again";
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(PlayerTurnTest, ASplitPlaysBothHalvesAndABustFirstHalfGoesStraightOn) {
     EXPECT_FLOAT_EQ(game().ctl.imgCard(6).Left, 600);
     choose(Stand);
     EXPECT_TRUE(heardLine("You stand on 11"));
-    EXPECT_EQ(game().flow.mode, DealerTurn);
+    EXPECT_EQ(game().flow.mode, RoundOver);
     // The stores are cleared at every split, so a later split is played again.
     EXPECT_NE(game().table.splitFirstHalf[1][2], 0);
 }
@@ -180,7 +180,7 @@ TEST_F(PlayerTurnTest, BlackjacksArePassedOverInTheSameTick) {
     EXPECT_EQ(hand(1)[0], 21);
     EXPECT_TRUE(heardLine("You have blackjack"));
     choose(Stand);
-    EXPECT_EQ(game().flow.mode, DealerTurn) << "hand 3's blackjack is passed over too";
+    EXPECT_EQ(game().flow.mode, RoundOver) << "hand 3's blackjack is passed over too";
     EXPECT_EQ(hand(3)[0], 21);
 }
 
@@ -219,7 +219,7 @@ TEST_F(PlayerTurnTest, AFullHandTakesNoThirteenthCard) {
     EXPECT_TRUE(heardLine("This hand holds twelve cards and cannot take another."));
     EXPECT_EQ(game().flow.mode, PlayerTurn);
     choose(Stand);
-    EXPECT_EQ(game().flow.mode, DealerTurn);
+    EXPECT_EQ(game().flow.mode, RoundOver);
 }
 
 TEST_F(PlayerTurnTest, AShoeRunDryGoesOnWithAFreshDeckAndIsRemadeAfterTheRound) {

@@ -80,6 +80,7 @@ public:
     void showoptions();
     void drawacard();
     void turnholecard();
+    void resolve();
     void hint();
     void hilo();
 
@@ -137,6 +138,8 @@ private:
     long long insuranceRoomTwice(int hand) const;
     long long spareChips(int hand) const;
     void nextHandStep();
+    bool handIsLive(int hand) const;
+    void dealerSoftConversion();
     void carryOutChoice(int hand);
     int reserveEnd_ = 0;
 

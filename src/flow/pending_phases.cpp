@@ -3,15 +3,6 @@
 // order stand and can be tested as they are.
 #include "flow/blackjack.h"
 
-BlockResult Blackjack::roundOverKeys() {
-    return BlockResult::ToPump;
-}
-BlockResult Blackjack::dealerTurn() {
-    return BlockResult::ToPump;
-}
-BlockResult Blackjack::settleRound() {
-    return BlockResult::ToPump;
-}
 BlockResult Blackjack::optionsMenuKeys() {
     return BlockResult::ToPump;
 }

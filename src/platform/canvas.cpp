@@ -371,7 +371,9 @@ void Canvas::paintLabel(QPainter& p, const Control& c, const Mapping& m) {
     }
     if (c.Caption().empty()) return;
     QString text = QString::fromStdString(c.Caption());
-    text.remove('\r');
+    // A line ends at CR LF, LF or a lone CR, as labels show their captions.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
     int flags = Qt::AlignTop | Qt::TextIncludeTrailingSpaces;
     flags |= c.Alignment == 1   ? Qt::AlignRight
              : c.Alignment == 2 ? Qt::AlignHCenter

@@ -33,10 +33,12 @@ TextSize QtTextMeasurer::measure(const std::string& text, const std::string& fon
     font.setPointSizeF(fontSize > 0 ? fontSize : 1);
     font.setBold(bold);
     QFontMetricsF fm(font, &device96());
-    QStringList lines = QString::fromStdString(text).split('\n');
+    QString all = QString::fromStdString(text);
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    all.replace('\r', '\n');
+    const QStringList lines = all.split('\n');
     qreal width = 0;
-    for (QString& line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
+    for (const QString& line : lines) {
         width = std::max(width, fm.horizontalAdvance(line));
     }
     return {static_cast<float>(width) * kTwipsPerPixel,

@@ -15,7 +15,7 @@ struct TextSize {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    // Lines are separated by "\n" (a "\r" before it is ignored); the width is
+    // Lines end at CR LF, LF or a lone CR; the width is
     // the widest line, the height one font height per line.
     virtual TextSize measure(const std::string& text, const std::string& fontName, float fontSize,
                              bool bold) const = 0;
