@@ -44,10 +44,9 @@ TEST_F(OpeningDealTest, TheDealIsAnnouncedCardByCard) {
     startRound({.european = false, .bets = {10, 0, 0, 0}, .cards = {"As", "9c", "Kh", "7d"}});
     Phrases spoken = h->transcript.texts("say-sync", mark);
     spoken.resize(std::min<size_t>(spoken.size(), 6));
-    EXPECT_EQ(spoken,
-              (Phrases{"Dealing the cards", "You get Ace of spades ",
-                       "The dealer gets Nine of clubs ", "You get King of hearts ",
-                       "The dealer gets a card face down", "You have blackjack"}));
+    EXPECT_EQ(spoken, (Phrases{"Dealing the cards", "You get Ace of spades ",
+                               "The dealer gets Nine of clubs ", "You get King of hearts ",
+                               "The dealer gets a card face down", "You have blackjack"}));
     EXPECT_TRUE(game().table.isBlackjack[1]);
     EXPECT_TRUE(game().table.isSoft[1]);
     // With no hand left in play the hidden card is only turned over.

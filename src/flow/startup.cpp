@@ -43,7 +43,7 @@ void Blackjack::Form_Load() {
     ctl.picbox->BackColor = plat::rgb(0, 64, 0);
     setscreen();
 
-    svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer()));
+    svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer() * 1000));
 
     ctl.imgSplash->Left = 0;
     ctl.imgSplash->Top = 0;

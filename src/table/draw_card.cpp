@@ -1,18 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 
-namespace {
-
-int cardCount(const HandRow& row) {
-    int n = 0;
-    for (int c = 1; c <= 12; ++c) {
-        if (row[static_cast<size_t>(c)] != 0) n = c;
-    }
-    return n;
-}
-
-}  // namespace
-
 bool Blackjack::handIsFull(int hand) {
     return cardCount(rowOf(hand)) >= 12;
 }

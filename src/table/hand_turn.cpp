@@ -1,19 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 
-namespace {
-
-// The highest column of a hand row that holds a card: the number of cards.
-int cardCount(const HandRow& row) {
-    int n = 0;
-    for (int c = 1; c <= 12; ++c) {
-        if (row[static_cast<size_t>(c)] != 0) n = c;
-    }
-    return n;
-}
-
-}  // namespace
-
 int Blackjack::nextplayer() {
     int next = 5;
     for (int h = table.currentHand + 1; h <= 4; ++h) {

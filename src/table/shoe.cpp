@@ -105,7 +105,7 @@ void Blackjack::shuffle() {
         table.splitSecondHalf[static_cast<size_t>(h)].fill(0);
     }
 
-    svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer()));
+    svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer() * 1000));
     const std::vector<std::string> order = shuffledDeck(svc.random);
 
     const int N = table.deckCount * 52;

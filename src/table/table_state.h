@@ -10,6 +10,15 @@ using HandRow = std::array<int, 13>;
 
 constexpr int kShoeSize = 312;
 
+// The number of cards in a hand row: its highest column that holds one.
+inline int cardCount(const HandRow& row) {
+    int n = 0;
+    for (size_t c = 1; c <= 12; ++c) {
+        if (row[c] != 0) n = static_cast<int>(c);
+    }
+    return n;
+}
+
 // The table: every per-hand quantity indexed by hand number, 1 to 4 for the
 // seats and 5 for the dealer; element 0 unused unless said.
 struct TableState {

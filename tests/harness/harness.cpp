@@ -64,6 +64,9 @@ void Harness::start() {
 
 void Harness::tick(int n) {
     for (int i = 0; i < n && !host.ended; ++i) {
+        // The fake clock runs with the ticks, so shoes built later in a game
+        // are shuffled from other seeds, as they are at a real table.
+        host.timerSeconds += 0.1;
         voice.advance();
         form->Engine_Timer();
     }
