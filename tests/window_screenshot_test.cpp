@@ -75,3 +75,45 @@ TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowScreenshot, ARoundOnTheTable) {
+    Blackjack& g = *h.form;
+    g.table.european = false;
+    g.table.bet = {0, 10, 10, 0, 0, 0};
+    const char* cards[] = {"Qs", "8h", "As", "6d", "9h", "7c", "10c", "5d"};
+    for (int i = 0; i < 8; ++i) g.table.shoe[static_cast<size_t>(i) + 1] = cards[i];
+    g.table.shoePosition = 0;
+    g.newround();
+    h.waitForPlayer();
+    h.key(vk::Enter);
+    h.waitForPlayer();
+    ASSERT_EQ(g.flow.mode, Insurance);
+    QImage insurance = shot("insurance");
+    EXPECT_EQ(at(insurance, 45, 45), QColor(0, 0, 0)) << "the legend's black band";
+    h.key(vk::Enter);
+    h.waitForPlayer();
+    ASSERT_EQ(g.flow.mode, PlayerTurn);
+    QImage turn = shot("player-turn");
+    const plat::Control& card = g.ctl.imgCard(1);
+    const QColor middle = at(turn, card.Left + card.Width / 2, card.Top + card.Height / 2);
+    EXPECT_NE(middle, QColor(255, 255, 207)) << "the queen is drawn over the highlight panel";
+    EXPECT_NE(middle, QColor(0, 64, 0));
+    h.key(vk::Right);
+    h.key(vk::Right);
+    h.key(vk::Enter);  // hand 1 stands on 16
+    h.waitForPlayer();
+    h.key(vk::Right);
+    h.key(vk::Right);
+    h.key(vk::Enter);  // hand 2 stands
+    h.waitForPlayer();
+    ASSERT_EQ(g.flow.mode, RoundOver);
+    QImage settled = shot("round-over");
+    const plat::Control& result = g.ctl.imgResult(0);
+    EXPECT_NE(at(settled, result.Left + result.Width / 2, result.Top + result.Height / 2),
+              QColor(0, 64, 0))
+        << "a result picture under hand 1";
+}
+
+}  // namespace
