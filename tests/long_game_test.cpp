@@ -122,7 +122,7 @@ protected:
             const long stake = bet * (g.table.isDoubled[static_cast<size_t>(h)] ? 2 : 1);
             long& pool = expected[single ? 1 : static_cast<size_t>(h)];
             if (phrase == "surrendered" || phrase == "You surrendered ") {
-                pool -= plat::CInt(bet / 2.0);
+                pool = plat::CInt(pool - bet / 2.0);
             }
             const std::optional<long> w = worth(phrase, stake, pool);
             ASSERT_TRUE(w.has_value()) << "round " << round << ": " << phrase;

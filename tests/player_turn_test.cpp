@@ -107,6 +107,19 @@ TEST_F(PlayerTurnTest, SurrenderTakesHalfTheBetAtOnce) {
     EXPECT_EQ(game().table.tally[1][2], 1);
 }
 
+TEST_F(PlayerTurnTest, AnOddSurrenderLeavesThePoolRoundedToEven) {
+    for (auto [chips, bet, left] :
+         {std::tuple{5, 5, 2}, std::tuple{7, 7, 4}, std::tuple{1, 1, 0}}) {
+        startRound({.playerMode = MultiPlayer,
+                    .european = true,
+                    .chips = {chips, 100, 100, 100},
+                    .bets = {bet, 0, 0, 0},
+                    .cards = {"10s", "9c", "6h", "8d"}});
+        choose(Surrender);
+        EXPECT_EQ(game().table.chips[1], left) << chips << "/" << bet;
+    }
+}
+
 TEST_F(PlayerTurnTest, SpareChipsDecideDoublesAndSplits) {
     // A pool of 100 with bets of 10, 20, 30 and 30: 10 spare.
     startRound({.european = true,

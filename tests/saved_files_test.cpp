@@ -287,6 +287,24 @@ TEST_F(SavedFilesTest, F12WithAModifierLeavesBothFilesEmptyButKeepsTheVoice) {
     }
 }
 
+TEST_F(SavedFilesTest, AGameNeverDealtIsNotOfferedAtTheNextStart) {
+    auto h = start();
+    h->tick();
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    EXPECT_NE(readFile(dir / kSavedGameFile).find("True\r\n312\r\n"), std::string::npos);
+    EXPECT_FALSE(start()->form->flow.canResume);
+}
+
+TEST_F(SavedFilesTest, ANumberTooLargeForTheMenuStopsAfterTheRowsBeforeIt) {
+    write(kPreferencesFile, "0\r\n40000\r\n0\r\n0\r\n1\r\n1\r\n3\r\n");
+    auto h = start();
+    EXPECT_FALSE(h->form->table.european);
+    EXPECT_EQ(h->form->flow.menuOption[1][2], 1) << "the version row shows American rules";
+    EXPECT_EQ(h->form->flow.menuOption[2][2], 2);
+    EXPECT_EQ(h->form->flow.menuOption[3][2], 0);
+}
+
 TEST_F(SavedFilesTest, OnTheTitleScreenF12ShowsItsPressedKeyAndSavesTheGameReadAtStart) {
     auto h = start();
     h->tick();

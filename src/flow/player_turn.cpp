@@ -201,13 +201,12 @@ void Blackjack::carryOutChoice(int h) {
                 return;
             case Surrender: {
                 sayit2("Hand surrendered. You retain half your bet.");
-                const auto half = static_cast<int>(plat::CInt(table.bet[hs] / 2.0));
-                if (table.playerMode == SinglePlayer) {
-                    table.chips[1] -= half;
-                    if (table.soloHand)
-                        sayit2("I will play my hand to see what would have happened");
-                } else {
-                    table.chips[hs] -= half;
+                // What the pool keeps is rounded, half to even: an odd bet of 5
+                // from 5 chips leaves 2.
+                int& pool = table.chips[table.playerMode == SinglePlayer ? 1 : hs];
+                pool = static_cast<int>(plat::CInt(pool - table.bet[hs] / 2.0));
+                if (table.playerMode == SinglePlayer && table.soloHand) {
+                    sayit2("I will play my hand to see what would have happened");
                 }
                 row[0] = 0;
                 table.tally[hs][2] += 1;

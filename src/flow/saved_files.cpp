@@ -152,7 +152,10 @@ std::string savedGameText(const TableState& table) {
     const int n = std::clamp(table.deckCount, 1, 6) * 52;
     // A shoe run dry in the round being left is saved as used up, so that the
     // resumed game starts from a new one.
-    const int position = table.reshuffleDue || table.shoePosition > n ? n : table.shoePosition;
+    // (The mark of a shoe still to be built is saved as it is.)
+    const bool dry =
+        table.reshuffleDue || (table.shoePosition > n && table.shoePosition != kShoeSize);
+    const int position = dry ? n : table.shoePosition;
     line(std::to_string(position));
     for (int i = 1; i <= n; ++i) line(table.shoe[static_cast<size_t>(i)]);
     return out;

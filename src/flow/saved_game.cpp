@@ -44,10 +44,11 @@ void Blackjack::readPreferences() {
     if (!fits16(entry[7])) return;
     table.deckCount = entry[7] >= 1 && entry[7] <= 6 ? entry[7] : 1;
     entry[7] = table.deckCount;
-    if (!fits16(entry[2]) || !fits16(entry[1])) return;
     flow.menuOption[1][2] = table.european ? 0 : 1;
     flow.menuOption[2][2] = table.deckCount - 1;
+    if (!fits16(entry[2])) return;
     flow.menuOption[3][2] = entry[2];
+    if (!fits16(entry[1])) return;
     flow.menuOption[4][2] = entry[1];
 }
 
