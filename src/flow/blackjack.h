@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "flow/flow_state.h"
 #include "flow/services.h"
@@ -144,6 +145,7 @@ private:
     int reserveEnd_ = 0;
 
     void resetKeyPictures();
+    void showAdvicePopup(const std::vector<std::string>& lines, int heightInLines);
     void legendPicturesAndCaptions(int firstCaption, const char* const captions[3]);
     void showLegend(int firstLabel, int lastLabel);
     void highlightSeat(int drawMode);

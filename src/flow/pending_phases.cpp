@@ -7,8 +7,6 @@ BlockResult Blackjack::optionsMenuKeys() {
     return BlockResult::ToPump;
 }
 
-void Blackjack::hint() {}
-void Blackjack::hilo() {}
 void Blackjack::optionsmenu() {}
 
 void Blackjack::imgSplash_Click() {}
