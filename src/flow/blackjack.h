@@ -99,6 +99,8 @@ public:
     void bettingScreen();
     void bettingKeyStrip();
     void playingTable();
+    void optionsPage();
+    void optionsKeyStrip(long rowHeight);
 
     // ---- State ----
     Services& svc;
@@ -145,6 +147,8 @@ private:
     int reserveEnd_ = 0;
 
     void resetKeyPictures();
+    void closeOptionsPage(const char* word);
+    void optionsLabelClick(int Index);
     void showAdvicePopup(const std::vector<std::string>& lines, int heightInLines);
     void legendPicturesAndCaptions(int firstCaption, const char* const captions[3]);
     void showLegend(int firstLabel, int lastLabel);

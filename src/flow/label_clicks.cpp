@@ -8,6 +8,9 @@ constexpr plat::Colour kRed = plat::rgb(255, 0, 0);
 
 void Blackjack::lblOptMenu_Click(int Index) {
     switch (flow.mode) {
+        case OptionsMenu:
+            optionsLabelClick(Index);
+            break;
         case NewGameDialog:
             if (Index == 2 || Index == 3) {
                 table.selection = Index - 2;

@@ -3,12 +3,6 @@
 // order stand and can be tested as they are.
 #include "flow/blackjack.h"
 
-BlockResult Blackjack::optionsMenuKeys() {
-    return BlockResult::ToPump;
-}
-
-void Blackjack::optionsmenu() {}
-
 void Blackjack::imgSplash_Click() {}
 void Blackjack::lblMenu_Click() {}
 void Blackjack::lstMenu_Click() {}

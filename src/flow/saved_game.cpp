@@ -47,9 +47,10 @@ void Blackjack::readPreferences() {
     flow.menuOption[1][2] = table.european ? 0 : 1;
     flow.menuOption[2][2] = table.deckCount - 1;
     if (!fits16(entry[2])) return;
-    flow.menuOption[3][2] = entry[2];
+    // Any value but 0 means off: the page has only the two values.
+    flow.menuOption[3][2] = entry[2] == 0 ? 0 : 1;
     if (!fits16(entry[1])) return;
-    flow.menuOption[4][2] = entry[1];
+    flow.menuOption[4][2] = entry[1] == 0 ? 0 : 1;
 }
 
 void Blackjack::getresume() {
