@@ -13,6 +13,8 @@ GameWindow::GameWindow(Blackjack& form) : form_(form), canvas_(form.ctl.Controls
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));
     canvas_.onKeyDown = [this](int keyCode, int shift) {
         form_.Form_KeyDown(keyCode, shift);
+        // The open menu list sees the key after the window, as a focused list does.
+        if (form_.ctl.lstMenu->Visible) form_.lstMenu_KeyDown(keyCode, shift);
         canvas_.update();
     };
     canvas_.onClick = [this](plat::Control& control, int item) {

@@ -94,6 +94,8 @@ public:
     void reversecolors();
     void showhelp();
     void optionsmenu();
+    void showMenu();
+    void doMenu();
     void showinsurance();
     void animatedshuffle();
     void bettingScreen();
@@ -147,6 +149,9 @@ private:
     int reserveEnd_ = 0;
 
     void resetKeyPictures();
+    float widestText(const std::vector<std::string>& texts);
+    // The second list holds a sub-menu of the pop-up menu, not an advice popup.
+    bool lstMenu2HoldsSubMenu_ = false;
     void closeOptionsPage(const char* word);
     void optionsLabelClick(int Index);
     void showAdvicePopup(const std::vector<std::string>& lines, int heightInLines);

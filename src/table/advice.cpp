@@ -173,6 +173,7 @@ void Blackjack::hilo() {
 // as wide as its first line, centred under the top of the highlight panel.
 void Blackjack::showAdvicePopup(const std::vector<std::string>& lines, int heightInLines) {
     plat::Control& list = *ctl.lstMenu2;
+    lstMenu2HoldsSubMenu_ = false;
     list.items = lines;
     list.ListIndex = -1;
     ctl.FontSize = list.FontSize();
