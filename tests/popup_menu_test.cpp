@@ -121,12 +121,17 @@ TEST_F(PopupMenuTest, TheTableOrTheTitlePictureOrAnyKeyClosesTheLists) {
 
 TEST_F(PopupMenuTest, AClickOnTheCountIsNoHelpTopic) {
     settle(Betting);
-    choose(0);  // the main list's Help item stays highlighted
+    choose(0);       // the main list's Help item stays highlighted
     h->key(vk::F4);  // closes the topics: the list was open
     h->key(vk::F4);
     ASSERT_TRUE(game().ctl.lstMenu2->Visible);
     ASSERT_TRUE(h->click("lstMenu2", 0));
     EXPECT_NE(game().flow.mode, Help);
+    EXPECT_FALSE(game().ctl.lstMenu2->Visible);
+    // A click below the popup's lines closes it too.
+    h->key(vk::F4);
+    ASSERT_TRUE(game().ctl.lstMenu2->Visible);
+    ASSERT_TRUE(h->click("lstMenu2", -1, -1));
     EXPECT_FALSE(game().ctl.lstMenu2->Visible);
 }
 

@@ -8,7 +8,13 @@ bool elementExists(const plat::ControlArray& array, int index) {
     return array.exists(index);
 }
 
+// A click below the last row (no row at all) reaches the list with no row
+// chosen: it closes an advice popup like any click on it.
 bool selectRow(plat::Control& list, int item) {
+    if (item == -1) {
+        list.ListIndex = -1;
+        return true;
+    }
     if (item < 0 || item >= static_cast<int>(list.items.size())) return false;
     list.ListIndex = item;
     return true;

@@ -3,10 +3,14 @@
 
 namespace {
 
-const char* const kHelpTopics[] = {"1. Introduction",        "2. Rules of the game",
-                                   "3. Playing the game",     "4. Insurance",
-                                   "5. European / American",  "6. Function keys",
-                                   "7. Basic strategy and tips", "8. Miscellaneous keys"};
+const char* const kHelpTopics[] = {"1. Introduction",
+                                   "2. Rules of the game",
+                                   "3. Playing the game",
+                                   "4. Insurance",
+                                   "5. European / American",
+                                   "6. Function keys",
+                                   "7. Basic strategy and tips",
+                                   "8. Miscellaneous keys"};
 
 }  // namespace
 
@@ -36,6 +40,7 @@ void Blackjack::lblMenu_Click() {
 }
 
 void Blackjack::lstMenu_Click() {
+    if (ctl.lstMenu->ListIndex < 0) return;
     if (ctl.lstMenu->ListIndex < 2) {
         showMenu();
     } else {
@@ -75,11 +80,20 @@ void Blackjack::showMenu() {
 
 void Blackjack::doMenu() {
     switch (ctl.lstMenu->ListIndex) {
-        case 2: Form_KeyDown(flow.mode == PlayerTurn ? vk::F2 : vk::F8, 0); break;
-        case 3: Form_KeyDown(vk::F4, 0); break;
-        case 4: Form_KeyDown(vk::F9, 0); break;
-        case 5: Form_KeyDown(vk::F12, 0); break;
-        default: break;
+        case 2:
+            Form_KeyDown(flow.mode == PlayerTurn ? vk::F2 : vk::F8, 0);
+            break;
+        case 3:
+            Form_KeyDown(vk::F4, 0);
+            break;
+        case 4:
+            Form_KeyDown(vk::F9, 0);
+            break;
+        case 5:
+            Form_KeyDown(vk::F12, 0);
+            break;
+        default:
+            break;
     }
     ctl.lstMenu->Visible = false;
     ctl.lstMenu2->Visible = false;
@@ -112,4 +126,6 @@ void Blackjack::picbox_Click() {
     ctl.lstMenu2->Visible = false;
 }
 
-void Blackjack::imgSplash_Click() { picbox_Click(); }
+void Blackjack::imgSplash_Click() {
+    picbox_Click();
+}

@@ -177,8 +177,6 @@ void Blackjack::showAdvicePopup(const std::vector<std::string>& lines, int heigh
     list.items = lines;
     list.ListIndex = -1;
     ctl.FontSize = list.FontSize();
-    ctl.FontName = list.FontName();
-    ctl.FontBold = list.FontBold();
     list.Height = static_cast<float>(heightInLines) * ctl.TextHeight("Sy");
     list.Width = ctl.TextWidth(lines.front());
     list.Top = ctl.shpSel->Top + 150;
