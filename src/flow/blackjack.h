@@ -149,6 +149,9 @@ private:
     int reserveEnd_ = 0;
 
     void resetKeyPictures();
+    void showSetupPanel();
+    void placePoolLabel();
+    void placeSeatChipLabel(int seat);
     float widestText(const std::vector<std::string>& texts);
     // The second list holds a sub-menu of the pop-up menu, not an advice popup.
     bool lstMenu2HoldsSubMenu_ = false;

@@ -86,16 +86,8 @@ BlockResult Blackjack::insuranceKeys() {
         if (table.selection < 0) table.selection = 3;
         if (table.selection > 3) table.selection = 0;
         const int seat = table.selection + 1;
-        plat::Control& band = *ctl.shpSel;
-        const plat::Control& box = ctl.shpArea(table.selection);
-        band.Top = box.Top;
-        band.Left = box.Left;
-        band.Width = box.Width;
-        band.Height = box.Height;
-        band.FillColor = plat::rgb(255, 255, 0xCF);
-        band.DrawMode = 13;
-        band.ZOrder(1);
-        band.Visible = true;
+        ctl.shpSel->FillColor = plat::rgb(255, 255, 0xCF);
+        highlightSeat(13);
         const HandRow& row = table.hands[static_cast<size_t>(seat)];
         if (table.playerMode == SinglePlayer) {
             if (!table.soloHand) queue += "hand " + std::to_string(seat);

@@ -57,13 +57,7 @@ void Blackjack::newgame() {
 
     for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Visible = false;
 
-    plat::Control& panel = *ctl.lblSetup;
-    panel.Top = 300;
-    panel.Left = 300;
-    panel.Width = static_cast<float>(W - 600);
-    panel.Height = ctl.picbox->Height;
-    panel.ZOrder(0);
-    panel.Visible = true;
+    showSetupPanel();
 
     plat::Control& title = ctl.lblOptMenu(0);
     caption(title, "New Game", kWhite);

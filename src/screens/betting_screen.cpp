@@ -9,6 +9,27 @@ std::string betCaption(int bet) {
 
 }  // namespace
 
+// The single player's pool, centred above the seats.
+void Blackjack::placePoolLabel() {
+    plat::Control& pool = ctl.lblAmt(0);
+    const plat::Control& box = ctl.shpArea(0);
+    pool.Top = box.Top - pool.Height - 300;
+    pool.Width = box.Width;
+    pool.Left = (static_cast<float>(svc.host.screenWidth()) - pool.Width) / 2;
+    pool.setCaption(std::to_string(table.chips[1]) + " chips");
+    pool.Visible = true;
+}
+
+// A player's chips, over the seat's own box; the caller decides whether it shows.
+void Blackjack::placeSeatChipLabel(int seat) {
+    plat::Control& amount = ctl.lblAmt(seat - 1);
+    const plat::Control& box = ctl.shpArea(seat - 1);
+    amount.Top = box.Top - amount.Height - 300;
+    amount.Width = box.Width;
+    amount.Left = box.Left;
+    amount.setCaption(std::to_string(table.chips[static_cast<size_t>(seat)]));
+}
+
 void Blackjack::bettingScreen() {
     const double W = svc.host.screenWidth();
     const double H = svc.host.screenHeight();
@@ -63,12 +84,7 @@ void Blackjack::bettingScreen() {
     title.Visible = true;
 
     if (single) {
-        plat::Control& pool = ctl.lblAmt(0);
-        pool.Top = ctl.shpArea(0).Top - pool.Height - 300;
-        pool.Width = ctl.shpArea(0).Width;
-        pool.Left = static_cast<float>((W - pool.Width) / 2);
-        pool.setCaption(std::to_string(table.chips[1]) + " chips");
-        pool.Visible = true;
+        placePoolLabel();
         // Whole bets go, the highest hand first, until the rest fit in the pool.
         for (int h = 4; h >= 1; --h) {
             const long long sum =
@@ -80,13 +96,8 @@ void Blackjack::bettingScreen() {
         }
     } else {
         for (int n = 1; n <= 4; ++n) {
-            plat::Control& amount = ctl.lblAmt(n - 1);
-            const plat::Control& box = ctl.shpArea(n - 1);
-            amount.Top = box.Top - amount.Height - 300;
-            amount.Width = box.Width;
-            amount.Left = box.Left;
-            amount.setCaption(std::to_string(table.chips[static_cast<size_t>(n)]));
-            amount.Visible = true;
+            placeSeatChipLabel(n);
+            ctl.lblAmt(n - 1).Visible = true;
             int& bet = table.bet[static_cast<size_t>(n)];
             if (bet > table.chips[static_cast<size_t>(n)]) {
                 bet = table.chips[static_cast<size_t>(n)];

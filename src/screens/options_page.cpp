@@ -37,18 +37,24 @@ void Blackjack::optionsmenu() {
         "continue, or the escape key to cancel any changes.";
 }
 
+// The black panel of the options page and the new-game dialog: the whole
+// table but a margin of 300 twips at the top and the sides.
+void Blackjack::showSetupPanel() {
+    plat::Control& panel = *ctl.lblSetup;
+    panel.Top = 300;
+    panel.Left = 300;
+    panel.Width = static_cast<float>(svc.host.screenWidth() - 600);
+    panel.Height = ctl.picbox->Height;
+    panel.ZOrder(0);
+    panel.Visible = true;
+}
+
 void Blackjack::optionsPage() {
     const double W = svc.host.screenWidth();
     const double H = svc.host.screenHeight();
     for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Visible = false;
 
-    plat::Control& panel = *ctl.lblSetup;
-    panel.Top = 300;
-    panel.Left = 300;
-    panel.Width = static_cast<float>(W - 600);
-    panel.Height = ctl.picbox->Height;
-    panel.ZOrder(0);
-    panel.Visible = true;
+    showSetupPanel();
 
     const long r = plat::CInt((H - 600) / 8);
     const plat::Control& names = ctl.lblOptMenu(1);

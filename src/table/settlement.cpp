@@ -138,22 +138,11 @@ void Blackjack::resolve() {
 
     const double W = svc.host.screenWidth();
     if (single) {
-        plat::Control& amount = ctl.lblAmt(0);
-        const plat::Control& box = ctl.shpArea(0);
-        amount.Top = box.Top - amount.Height - 300;
-        amount.Width = box.Width;
-        amount.Left = static_cast<float>((W - amount.Width) / 2);
-        amount.setCaption(std::to_string(table.chips[1]) + " chips");
-        amount.Visible = true;
+        placePoolLabel();
     } else {
         for (int h = 1; h <= 4; ++h) {
-            plat::Control& amount = ctl.lblAmt(h - 1);
-            const plat::Control& box = ctl.shpArea(h - 1);
-            amount.Top = box.Top - amount.Height - 300;
-            amount.Width = box.Width;
-            amount.Left = box.Left;
-            amount.setCaption(std::to_string(table.chips[static_cast<size_t>(h)]));
-            if (table.bet[static_cast<size_t>(h)] > 0) amount.Visible = true;
+            placeSeatChipLabel(h);
+            if (table.bet[static_cast<size_t>(h)] > 0) ctl.lblAmt(h - 1).Visible = true;
         }
     }
 
