@@ -3,22 +3,42 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <cstdio>
+#include <exception>
 
 #include "flow/blackjack.h"
 #include "flow/click_dispatch.h"
 #include "platform/resources.h"
 
+namespace {
+
+// Runs one event of the game. A fault inside it is reported and the game goes
+// on: an exception must not unwind through the event loop and end the
+// program under a player who cannot see what happened.
+template <typename F>
+void guarded(const char* what, F&& event) {
+    try {
+        event();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pontivar: %s: %s\n", what, e.what());
+    }
+}
+
+}  // namespace
+
 GameWindow::GameWindow(Blackjack& form) : form_(form), canvas_(form.ctl.Controls) {
     canvas_.setWindowTitle(QString());
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));
     canvas_.onKeyDown = [this](int keyCode, int shift) {
-        form_.Form_KeyDown(keyCode, shift);
-        // The open menu list sees the key after the window, as a focused list does.
-        if (form_.ctl.lstMenu->Visible) form_.lstMenu_KeyDown(keyCode, shift);
+        guarded("key", [&] {
+            form_.Form_KeyDown(keyCode, shift);
+            // The open menu list sees the key after the window, as a focused list does.
+            if (form_.ctl.lstMenu->Visible) form_.lstMenu_KeyDown(keyCode, shift);
+        });
         canvas_.update();
     };
     canvas_.onClick = [this](plat::Control& control, int item) {
-        dispatchClick(form_, control.name(), control.index(), item);
+        guarded("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
         canvas_.update();
     };
     engine_.setInterval(form_.ctl.Engine->Interval);
@@ -39,6 +59,6 @@ void GameWindow::show() {
 }
 
 void GameWindow::tick() {
-    form_.Engine_Timer();
+    guarded("tick", [&] { form_.Engine_Timer(); });
     canvas_.update();
 }

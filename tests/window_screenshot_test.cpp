@@ -117,3 +117,22 @@ TEST_F(WindowScreenshot, ARoundOnTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowScreenshot, TheOptionsPageAndTheNewGameDialog) {
+    h.key(vk::F8);
+    h.key(vk::Down);
+    QImage options = shot("options-page");
+    const plat::Control& tick = h.form->ctl.imgTick(0);
+    EXPECT_NE(at(options, tick.Left + tick.Width / 2, tick.Top + tick.Height / 2), QColor(0, 0, 0))
+        << "the tick stands on European";
+    h.key(vk::Escape);
+    h.key(vk::F9);
+    QImage dialog = shot("new-game-dialog");
+    const plat::Control& one = h.form->ctl.lblOptMenu(2);
+    EXPECT_EQ(at(dialog, one.Left + 45, one.Top + one.Height - 45), QColor(255, 255, 0))
+        << "the yellow ground of \" One \"";
+}
+
+}  // namespace
