@@ -1,12 +1,5 @@
 #include "flow/blackjack.h"
-
-namespace {
-
-std::string betCaption(int bet) {
-    return " Bet: " + std::to_string(bet) + " ";
-}
-
-}  // namespace
+#include "screens/bet_caption.h"
 
 // The highlight over the selected seat's box.
 void Blackjack::highlightSeat(int drawMode) {

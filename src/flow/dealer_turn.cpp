@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/bet_caption.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ BlockResult Blackjack::dealerTurn() {
         betLabel.Left = x;
         betLabel.Top = caption.Top + caption.Height;
         betLabel.Width = static_cast<float>(u);
-        betLabel.setCaption(" Bet: " + std::to_string(table.bet[hs]) + " ");
+        betLabel.setCaption(betCaption(table.bet[hs]));
         betLabel.Visible = true;
 
         box.Top = caption.Top - 150;

@@ -1,13 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
-
-namespace {
-
-std::string betCaption(int bet) {
-    return " Bet: " + std::to_string(bet) + " ";
-}
-
-}  // namespace
+#include "screens/bet_caption.h"
 
 // The single player's pool, centred above the seats.
 void Blackjack::placePoolLabel() {
