@@ -26,10 +26,13 @@ void guarded(const char* what, F&& event) {
 
 }  // namespace
 
-GameWindow::GameWindow(Blackjack& form) : form_(form), canvas_(form.ctl.Controls) {
-    canvas_.setWindowTitle(QString());
+GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
+    : form_(form), gate_(gate), canvas_(form.ctl.Controls) {
+    // No caption bar is shown, but the task switcher and screen readers announce the title.
+    canvas_.setWindowTitle(QStringLiteral("Pontivar"));
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));
     canvas_.onKeyDown = [this](int keyCode, int shift) {
+        plat::HoldGate::Scope event(gate_);
         guarded("key", [&] {
             form_.Form_KeyDown(keyCode, shift);
             // The open menu list sees the key after the window, as a focused list does.
@@ -38,6 +41,7 @@ GameWindow::GameWindow(Blackjack& form) : form_(form), canvas_(form.ctl.Controls
         canvas_.update();
     };
     canvas_.onClick = [this](plat::Control& control, int item) {
+        plat::HoldGate::Scope event(gate_);
         guarded("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
         canvas_.update();
     };
@@ -59,6 +63,10 @@ void GameWindow::show() {
 }
 
 void GameWindow::tick() {
+    // A tick that falls due inside a held event or pause is dropped, as one
+    // that falls due during another tick is.
+    if (gate_.held()) return;
+    plat::HoldGate::Scope event(gate_);
     guarded("tick", [&] { form_.Engine_Timer(); });
     canvas_.update();
 }

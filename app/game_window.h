@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/canvas.h"
+#include "platform/hold_gate.h"
 
 class Blackjack;
 
@@ -13,13 +14,14 @@ class Blackjack;
 class GameWindow : public QObject {
     Q_OBJECT
 public:
-    explicit GameWindow(Blackjack& form);
+    GameWindow(Blackjack& form, plat::HoldGate& gate);
     void show();
 
 private:
     void tick();
 
     Blackjack& form_;
+    plat::HoldGate& gate_;
     plat::Canvas canvas_;
     QTimer engine_;
     bool activated_ = false;

@@ -36,15 +36,16 @@ int main(int argc, char** argv) {
     std::unique_ptr<plat::SingleInstance> instance;
     if (!folder.empty()) instance = std::make_unique<plat::SingleInstance>(folder);
 
-    plat::AudioOut audio;
+    plat::HoldGate gate;
+    plat::AudioOut audio(gate);
     std::string voiceError;
     std::unique_ptr<plat::EspeakVoice> voice = plat::EspeakVoice::create(audio, voiceError);
     plat::WavSoundPlayer sound(audio);
-    plat::QtConfirmBox confirm;
+    plat::QtConfirmBox confirm(gate);
     plat::QtSettingsStore settings;
     plat::RandomSource random;
     plat::QtTextMeasurer measurer;
-    plat::QtHost host;
+    plat::QtHost host(gate);
 
     Services services{host,   voice.get(), sound,  confirm,    settings,
                       random, measurer,    folder, folderError};
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!host.ended()) {
-        GameWindow window(form);
+        GameWindow window(form, gate);
         window.show();
         status = app.exec();
     }

@@ -62,7 +62,8 @@ BENCHMARK(BM_IdleTick);
 
 // The real voice: from the text of a phrase to its sound, ready to play.
 void BM_SynthesisePhrase(benchmark::State& state) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     std::string error;
     static std::unique_ptr<plat::EspeakVoice> voice = plat::EspeakVoice::create(out, error);
     if (voice == nullptr) {

@@ -63,7 +63,8 @@ TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
         {"stereo", 2, 16000, 8000, 250},
         {"odd rate", 1, 11025, 2205, 200},
     };
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
         bool finished = false;
@@ -79,7 +80,8 @@ TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
 }
 
 TEST(AudioOut, ReportsTheEndThroughTheEventLoopEvenForNothing) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     bool finished = false;
     out.play({}, 22050, 1, [&] { finished = true; });
     EXPECT_FALSE(finished) << "reported from inside play()";
@@ -88,7 +90,8 @@ TEST(AudioOut, ReportsTheEndThroughTheEventLoopEvenForNothing) {
 }
 
 TEST(AudioOut, SoundsOverlap) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     qint64 shortEnd = -1;
     qint64 longEnd = -1;
     QElapsedTimer clock;
@@ -104,7 +107,8 @@ TEST(AudioOut, SoundsOverlap) {
 }
 
 TEST(AudioOut, StoppedSoundsNeverReportTheirEnd) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     int finished = 0;
     const int first = out.play(tone(1600), 16000, 1, [&] { ++finished; });
     out.play(tone(1600), 16000, 1, [&] { ++finished; });
@@ -117,7 +121,8 @@ TEST(AudioOut, StoppedSoundsNeverReportTheirEnd) {
 }
 
 TEST(AudioOut, HoldEndsWithItsConditionOrItsTimeOut) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     bool finished = false;
     out.play(tone(3200), 16000, 1, [&] { finished = true; });  // 200 ms
     bool held = false;
@@ -133,7 +138,8 @@ TEST(AudioOut, HoldEndsWithItsConditionOrItsTimeOut) {
 }
 
 TEST(AudioOut, StopAllEndsAHold) {
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     out.play(tone(16000), 16000, 1, {});  // 1 s
     QTimer::singleShot(50, &out, [&] { out.stopAll(); });
     bool held = true;
@@ -182,7 +188,8 @@ protected:
     }
     bool done() const { return voice->RunningState() == plat::Voice::Done; }
 
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     std::unique_ptr<plat::EspeakVoice> voice;
 };
 
@@ -322,7 +329,8 @@ protected:
     }
 
     QTemporaryDir dir;
-    plat::AudioOut out;
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
     plat::WavSoundPlayer player{out};
 };
 

@@ -4,7 +4,6 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QBuffer>
-#include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
 #include <QTimerEvent>
@@ -52,12 +51,7 @@ struct AudioOut::Sound {
     Finished finished;
 };
 
-struct AudioOut::Hold {
-    const std::function<bool()>* until;
-    QEventLoop* loop;
-};
-
-AudioOut::AudioOut(QObject* parent) : QObject(parent) {}
+AudioOut::AudioOut(HoldGate& gate, QObject* parent) : QObject(parent), gate_(gate) {}
 
 AudioOut::~AudioOut() {
     stopAll();
@@ -201,11 +195,7 @@ void AudioOut::finish(int id) {
     if (sound->timerId != 0) killTimer(sound->timerId);
     retire(std::move(sound->stream));
     if (sound->finished) sound->finished();
-    // Copied: a hold that ends is removed by its own holdUntil, not here.
-    const std::vector<Hold*> holds = holds_;
-    for (Hold* hold : holds) {
-        if ((*hold->until)()) hold->loop->quit();
-    }
+    gate_.wake();
 }
 
 void AudioOut::stop(int id) {
@@ -232,7 +222,7 @@ void AudioOut::stopAll() {
     // reached from there.
     retired.clear();
     // What they wait for will never end.
-    for (Hold* hold : holds_) hold->loop->quit();
+    gate_.releaseAll();
 }
 
 void AudioOut::retire(std::unique_ptr<Stream> stream) {
@@ -250,25 +240,17 @@ void AudioOut::schedulePurge() {
 void AudioOut::purge() {
     // Deleting a sink runs the event loop with user input allowed, which would
     // let a held key through; the end of the last hold schedules this again.
-    if (!holds_.empty()) return;
+    if (gate_.held()) {
+        purgeTimer_ = startTimer(50);
+        return;
+    }
     std::vector<std::unique_ptr<Stream>> dead = std::move(retired_);
     retired_.clear();
     dead.clear();
 }
 
 bool AudioOut::holdUntil(const std::function<bool()>& until, int timeoutMs) {
-    if (until()) return true;
-    QEventLoop loop;
-    Hold hold{&until, &loop};
-    holds_.push_back(&hold);
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timeout.start(std::max(timeoutMs, 0));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    holds_.erase(std::find(holds_.begin(), holds_.end(), &hold));
-    if (holds_.empty() && !retired_.empty()) schedulePurge();
-    return until();
+    return gate_.holdUntil(until, timeoutMs);
 }
 
 }  // namespace plat

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/hold_gate.h"
+
 namespace plat {
 
 // The one sound output shared by the voice and the sound effects. Every sound
@@ -24,7 +26,7 @@ class AudioOut : public QObject {
 public:
     using Finished = std::function<void()>;
 
-    explicit AudioOut(QObject* parent = nullptr);
+    explicit AudioOut(HoldGate& gate, QObject* parent = nullptr);
     ~AudioOut() override;
 
     // Plays interleaved 16-bit samples (1 or 2 channels). `finished` runs from
@@ -50,7 +52,6 @@ protected:
 private:
     struct Stream;
     struct Sound;
-    struct Hold;
 
     void startStream(Sound& sound, std::vector<int16_t> samples, int sampleRate, int channels);
     void onSinkState(int id, int state);
@@ -66,7 +67,7 @@ private:
     // Sinks already stopped and waiting to be deleted: deleting one runs the
     // event loop, which must not happen while input is being held back.
     std::vector<std::unique_ptr<Stream>> retired_;
-    std::vector<Hold*> holds_;
+    HoldGate& gate_;
     int nextId_ = 1;
     int purgeTimer_ = 0;
 };

@@ -1,8 +1,6 @@
 #include "platform/qt_host.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTime>
@@ -14,25 +12,8 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 }
 
-void holdUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    // A short poll keeps the wait cheap and ends it within a few milliseconds.
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() >= timeoutMilliseconds) loop.quit();
-    });
-    if (done()) return;
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
 void QtHost::Sleep(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    holdUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
+    gate_.sleep(milliseconds);
 }
 
 double QtHost::Timer() {

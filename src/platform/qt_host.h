@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "platform/hold_gate.h"
 #include "platform/host.h"
 
 namespace plat {
@@ -11,6 +10,7 @@ namespace plat {
 // the end of the program.
 class QtHost : public Host {
 public:
+    explicit QtHost(HoldGate& gate) : gate_(gate) {}
     void Sleep(int milliseconds) override;
     double Timer() override;
     int screenWidth() const override;
@@ -19,11 +19,8 @@ public:
     bool ended() const { return ended_; }
 
 private:
+    HoldGate& gate_;
     bool ended_ = false;
 };
-
-// Runs the event loop without user input until `done` returns true or the
-// time-out passes; keys and clicks made meanwhile are delivered afterwards.
-void holdUntil(const std::function<bool()>& done, int timeoutMilliseconds);
 
 }  // namespace plat

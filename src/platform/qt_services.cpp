@@ -66,11 +66,13 @@ bool QtConfirmBox::ask(const std::string& text) {
                     QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
+    HoldGate::Scope held(gate_);
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtConfirmBox::notify(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    HoldGate::Scope held(gate_);
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/confirm_box.h"
+#include "platform/hold_gate.h"
 #include "platform/settings_store.h"
 #include "platform/text_measurer.h"
 
@@ -31,8 +32,12 @@ public:
 // The OK/Cancel question as a modal message box.
 class QtConfirmBox : public ConfirmBox {
 public:
+    explicit QtConfirmBox(HoldGate& gate) : gate_(gate) {}
     bool ask(const std::string& text) override;
     void notify(const std::string& text) override;
+
+private:
+    HoldGate& gate_;
 };
 
 // Held for the life of the program; a second copy fails to take it. A lock
