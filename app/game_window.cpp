@@ -50,14 +50,14 @@ GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
     connect(&engine_, &QTimer::timeout, this, &GameWindow::tick);
 }
 
-void GameWindow::show() {
+void GameWindow::show(bool activate) {
     // Without a window manager the window would not know the screen's size.
     if (QScreen* screen = QGuiApplication::primaryScreen()) canvas_.setGeometry(screen->geometry());
     canvas_.showFullScreen();
     canvas_.setFocus();
     if (!activated_) {
         activated_ = true;
-        form_.Form_Activate();
+        if (activate) form_.Form_Activate();
     }
     engine_.start();
 }

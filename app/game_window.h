@@ -15,7 +15,11 @@ class GameWindow : public QObject {
     Q_OBJECT
 public:
     GameWindow(Blackjack& form, plat::HoldGate& gate);
-    void show();
+    // Shows the window full-screen and starts the timer; `activate` runs the
+    // form's activation the first time (a test that set the game up itself
+    // leaves it out).
+    void show(bool activate = true);
+    plat::Canvas& canvas() { return canvas_; }
 
 private:
     void tick();

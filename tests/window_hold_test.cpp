@@ -1,0 +1,82 @@
+// The real window with its real 100 ms timer: nothing of the game runs inside
+// a held event.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "game_window.h"
+#include "platform/hold_gate.h"
+#include "round_fixture.h"
+
+namespace {
+
+class WindowHold : public RoundTest {
+protected:
+    // Clicks a control through the window, as the mouse would.
+    void clickThroughWindow(GameWindow& window, const plat::Control& target) {
+        plat::Canvas& canvas = window.canvas();
+        const plat::Control& table = *game().ctl.picbox;
+        const QPoint at(
+            static_cast<int>((target.Left + target.Width / 2) / table.Width * canvas.width()),
+            static_cast<int>((target.Top + target.Height / 2) / table.Height * canvas.height()));
+        ASSERT_EQ(canvas.controlAt(at), &target);
+        QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    static void runEventsFor(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QTest::qWait(10);
+    }
+};
+
+TEST_F(WindowHold, AClickedChoiceHoldsTheTimerThroughItsPause) {
+    startRound({.european = true, .bets = {10, 0, 0, 0}, .cards = {"9s", "9c", "7h"}});
+    ASSERT_EQ(game().flow.mode, PlayerTurn);
+    ASSERT_TRUE(game().ctl.imgOption(1).Visible);
+
+    plat::HoldGate gate;
+    size_t eventsAtPause = 0;
+    size_t eventsAfterPause = 0;
+    std::string bufferAfterPause;
+    h->host.onSleep = [&](int ms) {
+        eventsAtPause = h->transcript.size();
+        gate.sleep(ms);
+        eventsAfterPause = h->transcript.size();
+        bufferAfterPause = game().flow.keyBuffer;
+    };
+    GameWindow window(game(), gate);
+    window.show(false);
+
+    // Stand: the click buffers Enter, says the choice and pauses 500 ms, in
+    // which five ticks would fall due.
+    clickThroughWindow(window, game().ctl.imgOption(1));
+    ASSERT_GT(eventsAtPause, 0U) << "the click did not pause";
+    EXPECT_EQ(eventsAfterPause, eventsAtPause) << "a tick ran inside the held click";
+    EXPECT_EQ(bufferAfterPause.size(), 2U) << "the Enter was taken inside the held click";
+
+    // Once the click has returned the timer runs again and takes the Enter.
+    runEventsFor(350);
+    EXPECT_TRUE(game().flow.keyBuffer.empty());
+    EXPECT_TRUE(heardLine("You stand on 16"));
+}
+
+TEST_F(WindowHold, TheGateIsShutForTheLengthOfAHoldAndOpensAfter) {
+    plat::HoldGate gate;
+    EXPECT_FALSE(gate.held());
+    bool seenHeld = false;
+    QTimer::singleShot(20, [&] { seenHeld = gate.held(); });
+    bool done = false;
+    QTimer::singleShot(60, [&] {
+        done = true;
+        gate.wake();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(gate.holdUntil([&] { return done; }, 5000));
+    EXPECT_LT(clock.elapsed(), 1000) << "wake() did not end the hold";
+    EXPECT_TRUE(seenHeld);
+    EXPECT_FALSE(gate.held());
+}
+
+}  // namespace
