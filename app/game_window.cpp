@@ -45,9 +45,15 @@ GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
         guarded("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
         canvas_.update();
     };
+    // What is said or asked in a hold is on the screen while it is said.
+    gate_.beforeHold = [this] { canvas_.repaint(); };
     engine_.setInterval(form_.ctl.Engine->Interval);
     engine_.setTimerType(Qt::CoarseTimer);
     connect(&engine_, &QTimer::timeout, this, &GameWindow::tick);
+}
+
+GameWindow::~GameWindow() {
+    gate_.beforeHold = nullptr;
 }
 
 void GameWindow::show(bool activate) {

@@ -15,6 +15,7 @@ class GameWindow : public QObject {
     Q_OBJECT
 public:
     GameWindow(Blackjack& form, plat::HoldGate& gate);
+    ~GameWindow() override;
     // Shows the window full-screen and starts the timer; `activate` runs the
     // form's activation the first time (a test that set the game up itself
     // leaves it out).

@@ -11,6 +11,19 @@
 
 namespace {
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 class WindowHold : public RoundTest {
 protected:
     // Clicks a control through the window, as the mouse would.
@@ -39,14 +52,23 @@ TEST_F(WindowHold, AClickedChoiceHoldsTheTimerThroughItsPause) {
     size_t eventsAtPause = 0;
     size_t eventsAfterPause = 0;
     std::string bufferAfterPause;
+    int paintsAtPause = -1;
+    int paintsInPause = -1;
+    std::unique_ptr<PaintCounter> counter;
     h->host.onSleep = [&](int ms) {
         eventsAtPause = h->transcript.size();
+        paintsAtPause = counter->paints;
+        QTimer::singleShot(ms / 2, [&] { paintsInPause = counter->paints; });
         gate.sleep(ms);
         eventsAfterPause = h->transcript.size();
         bufferAfterPause = game().flow.keyBuffer;
     };
     GameWindow window(game(), gate);
     window.show(false);
+    counter = std::make_unique<PaintCounter>(window.canvas());
+    // The first paint of the window is over before the click.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.canvas()));
+    runEventsFor(50);
 
     // Stand: the click buffers Enter, says the choice and pauses 500 ms, in
     // which five ticks would fall due.
@@ -54,6 +76,8 @@ TEST_F(WindowHold, AClickedChoiceHoldsTheTimerThroughItsPause) {
     ASSERT_GT(eventsAtPause, 0U) << "the click did not pause";
     EXPECT_EQ(eventsAfterPause, eventsAtPause) << "a tick ran inside the held click";
     EXPECT_EQ(bufferAfterPause.size(), 2U) << "the Enter was taken inside the held click";
+    // The lit choice is on the screen while the game pauses on it.
+    EXPECT_GT(paintsInPause, paintsAtPause) << "the window was not drawn before the pause";
 
     // Once the click has returned the timer runs again and takes the Enter.
     runEventsFor(350);

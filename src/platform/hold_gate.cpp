@@ -9,6 +9,7 @@ namespace plat {
 bool HoldGate::holdUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
     if (done()) return true;
     Scope scope(*this);
+    aboutToHold();
     QEventLoop loop;
     Hold hold{&done, &loop};
     holds_.push_back(&hold);

@@ -46,6 +46,13 @@ public:
     // Ends every hold at once (the program is closing).
     void releaseAll();
 
+    // Run as a hold begins (a modal box calls it itself), so that the window
+    // can show what is being said or asked before the game stops to say it.
+    std::function<void()> beforeHold;
+    void aboutToHold() {
+        if (beforeHold) beforeHold();
+    }
+
 private:
     struct Hold {
         const std::function<bool()>* done;

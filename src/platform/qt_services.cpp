@@ -67,12 +67,14 @@ bool QtConfirmBox::ask(const std::string& text) {
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     HoldGate::Scope held(gate_);
+    gate_.aboutToHold();
     return box.exec() == QMessageBox::Ok;
 }
 
 void QtConfirmBox::notify(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
     HoldGate::Scope held(gate_);
+    gate_.aboutToHold();
     box.exec();
 }
 
