@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
+#include <string>
 
 #include "game_fixture.h"
 
@@ -252,6 +254,54 @@ TEST_F(BettingTest, ABetLabelClickSelectsTheSeatAndShowsThePlusAndMinusButtons) 
     EXPECT_EQ(game().engine.speechQueue, "");
 }
 
+// The options page and the new-game dialog keep their own choices in
+// `selection`; back at the table the player goes on with the seat chosen
+// before (highlighted again), or with none.
+TEST_F(BettingTest, AnOverlayLeftForTheTableGivesBackTheSeatChosenBeforeIt) {
+    const struct {
+        int mode;
+        int seat;           // -1: none chosen
+        const char* steps;  // keys, and clicks on the page's labels by index
+    } cases[] = {
+        {SinglePlayer, -1, "F8 Down Down Left Escape"},  // six decks, cancelled
+        {MultiPlayer, -1, "F8 Down Down Left Escape"},
+        {SinglePlayer, 1, "F8 8 Escape"},            // the " 4 " decks label
+        {MultiPlayer, 2, "F8 Up Up Right Enter"},    // animation off, applied
+        {SinglePlayer, 3, "F8 7 F1 Escape Escape"},  // help over the page
+        {SinglePlayer, -1, "F9 Escape"},             // the new-game dialog
+        {MultiPlayer, 3, "F9 Left Escape"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        startBetting(c.mode, {100, 100, 100, 100}, {10, 10, 10, 10});
+        // A cancelled page keeps its choices; each case starts from the first values.
+        for (int row = 1; row <= 4; ++row) game().flow.menuOption[row][2] = 0;
+        for (int i = 0; i <= c.seat; ++i) h->key(vk::Right);
+        std::istringstream steps(c.steps);
+        for (std::string step; steps >> step;) {
+            int key = 0;
+            int shift = 0;
+            if (harness::parseKeyName(step, key, shift)) {
+                if (key == vk::F9) h->confirm.answer(true);  // asked while betting
+                h->key(key, shift);
+            } else {
+                ASSERT_TRUE(h->click("lblOptMenu", std::stoi(step)));
+            }
+        }
+        h->waitForPlayer();
+        ASSERT_EQ(game().flow.mode, Betting);
+        EXPECT_EQ(game().table.selection, c.seat);
+        EXPECT_EQ(game().ctl.shpSel->Visible, c.seat >= 0);
+        if (c.seat >= 0) {
+            EXPECT_FLOAT_EQ(game().ctl.shpSel->Left, game().ctl.shpArea(c.seat).Left);
+        }
+        h->key(vk::Up);
+        std::array<int, 4> expected{10, 10, 10, 10};
+        if (c.seat >= 0) expected[static_cast<size_t>(c.seat)] = 12;
+        EXPECT_EQ(bets(), expected);
+    }
+}
+
 TEST_F(BettingTest, TheReshuffleComesWhenFewerThan26CardsAreLeft) {
     const struct {
         int decks;
@@ -290,10 +340,12 @@ TEST_F(BettingTest, ANewRoundIsRefusedWhileARoundIsInPlay) {
     }
 }
 
-TEST(BettingScreenLayout, SeatsOnA1366By768Screen) {
+// 1366 pixels (20490 twips) across a screen no wider than 4:3, which the
+// seats span whole; a wider one centres a 4:3 table (tested with the layouts).
+TEST(BettingScreenLayout, SeatsOnA1366By1080Screen) {
     harness::Options o;
     o.screenWidth = 1366;
-    o.screenHeight = 768;
+    o.screenHeight = 1080;
     harness::Harness h(o);
     h.start();
     h.tick();
@@ -303,18 +355,18 @@ TEST(BettingScreenLayout, SeatsOnA1366By768Screen) {
     const float xs[] = {600, 5572, 10544, 15516};
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(g.ctl.lblPlayer(i).Left, xs[i]);
-        EXPECT_FLOAT_EQ(g.ctl.lblPlayer(i).Width, 4372);
-        EXPECT_FLOAT_EQ(g.ctl.imgPlayer(i).Top, 2880);
-        EXPECT_FLOAT_EQ(g.ctl.lblBet(i).Top, 7852);
+        EXPECT_FLOAT_EQ(g.ctl.lblPlayer(i).Width, 4372) << "4372.5 rounded to even";
+        EXPECT_FLOAT_EQ(g.ctl.imgPlayer(i).Top, 4050);
+        EXPECT_FLOAT_EQ(g.ctl.lblBet(i).Top, 9022);
         EXPECT_FLOAT_EQ(g.ctl.shpArea(i).Width, 4972);
-        EXPECT_FLOAT_EQ(g.ctl.shpArea(i).Height, 5760);
-        EXPECT_FLOAT_EQ(g.ctl.shpArea(i).Top, 2580);
+        EXPECT_FLOAT_EQ(g.ctl.shpArea(i).Height, 8100);
+        EXPECT_FLOAT_EQ(g.ctl.shpArea(i).Top, 3750);
         EXPECT_EQ(g.ctl.imgPlayer(i).Picture, h.folder() + std::to_string(i + 1) + ".gif");
     }
     // The key strip: two rows under the seats.
     const float s = g.ctl.imgKey(0).Height;
     EXPECT_FLOAT_EQ(s, 1.5f * g.ctl.lblOptMenu(1).Height);
-    EXPECT_FLOAT_EQ(g.ctl.imgKey(0).Top, 8940);
+    EXPECT_FLOAT_EQ(g.ctl.imgKey(0).Top, 12450);
     EXPECT_FLOAT_EQ(g.ctl.lblOptMenu(3).Left, 20490 / 2.0f + 75);
     EXPECT_FLOAT_EQ(g.ctl.lblOptMenu(1).Left, 2 * s + 600);
     EXPECT_EQ(g.ctl.lblOptMenu(1).Caption(), "Select hand");

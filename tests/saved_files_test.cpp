@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -163,6 +166,7 @@ TEST_F(SavedFilesTest, PreferencesAreReadAndNormalised) {
         {"a number beyond 32 bits keeps the defaults", "99999999999\r\n", 1, true, 1, 0, 0, 0},
         {"fractions are rounded half to even", "0\r\n0\r\n0\r\n0\r\n1\r\n0.5\r\n2.5\r\n", 2, true,
          1, 0, 0, 2},
+        {"3.5 decks is four", "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n3.5\r\n", 4, true, 1, 0, 0, 4},
     };
     for (const auto& c : cases) {
         fs::remove(dir / kPreferencesFile);
@@ -323,6 +327,8 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndTheGameStillEnds) {
     EXPECT_TRUE(h->ended());
     ASSERT_EQ(h->confirm.notices.size(), 1u);
     EXPECT_NE(h->confirm.notices[0].find(kPreferencesFile), std::string::npos);
+    EXPECT_TRUE(h->confirm.notices[0].starts_with("The preferences could not be saved: "))
+        << "the game itself was saved";
     const auto spoken = h->transcript.texts("say-sync");
     ASSERT_EQ(spoken.size(), 2u);
     EXPECT_EQ(spoken[0], h->confirm.notices[0]);
@@ -349,6 +355,117 @@ TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
     ASSERT_GE(spoken.size(), 2u);
     EXPECT_NE(spoken[spoken.size() - 2].find("could not be saved"), std::string::npos);
     EXPECT_EQ(readFile(dir / kSavedGameFile), old);
+}
+
+TEST_F(SavedFilesTest, VoiceSettingsThatCannotBeStoredAreToldApartFromTheFiles) {
+    struct RefusingSettings : harness::MemorySettings {
+        bool SaveSetting(const std::string&, const std::string&, const std::string&,
+                         const std::string&) override {
+            return false;
+        }
+    } refusing;
+    for (bool preferencesBlocked : {false, true}) {
+        fs::remove_all(dir / kPreferencesFile);
+        if (preferencesBlocked) fs::create_directories(dir / kPreferencesFile / "inside");
+        harness::Options o;
+        o.userFolder = dir.string() + "/";
+        o.settings = &refusing;
+        harness::Harness h(o);
+        h.start();
+        h.tick();
+        h.key(vk::F12);
+        ASSERT_TRUE(h.ended());
+        ASSERT_EQ(h.confirm.notices.size(), 1u);
+        const std::string& notice = h.confirm.notices[0];
+        EXPECT_EQ(notice.find("The game could not be saved"), std::string::npos) << notice;
+        if (preferencesBlocked) {
+            EXPECT_TRUE(notice.starts_with("The preferences could not be saved: ")) << notice;
+            EXPECT_TRUE(notice.ends_with(". The voice settings could not be stored.")) << notice;
+        } else {
+            EXPECT_EQ(notice, "The voice settings could not be stored.");
+            EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u);
+        }
+        EXPECT_EQ(h.transcript.texts("say-sync").at(0), notice);
+        EXPECT_FALSE(readFile(dir / kSavedGameFile).empty());
+    }
+}
+
+TEST_F(SavedFilesTest, TheNextStartClearsAwayWhatASaveCutShortLeftBehind) {
+    const std::string game = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+    write(kSavedGameFile, game);
+    const std::string gameFile = kSavedGameFile;
+    const std::string preferencesFile = kPreferencesFile;
+    const std::string leftovers[] = {gameFile + ".new-Ab3xYz", gameFile + ".new-000000",
+                                     preferencesFile + ".new-q1W2e3"};
+    for (const std::string& name : leftovers) write(name.c_str(), game.substr(0, 40));
+    // Names the game never gives its temporaries, and a folder: not ours to remove.
+    const std::string others[] = {gameFile + ".new-toolong", gameFile + ".new-", gameFile + ".old",
+                                  "notes.new-Ab3xYz", "As.gif.new-Ab3xYz"};
+    for (const std::string& name : others) write(name.c_str(), "keep");
+    fs::create_directory(dir / (preferencesFile + ".new-folder"));
+
+    auto h = start();
+    EXPECT_TRUE(h->form->flow.canResume);
+    EXPECT_EQ(readFile(dir / kSavedGameFile), game);
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const std::string& name : others) EXPECT_EQ(readFile(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / (preferencesFile + ".new-folder")));
+}
+
+// Counts and chips read from a saved game may stand at the most a file can
+// hold; a round played on them keeps them there, and the game saved after it
+// is offered again at the next start.
+TEST_F(SavedFilesTest, CountsAndChipsAtTheirLimitsSurviveARoundAndTheNextStart) {
+    const std::string most = std::to_string(INT32_MAX);
+    std::string text;
+    for (int p = 1; p <= 4; ++p) {
+        text += (p == 1 ? "1000000000" : "100") + std::string("\r\n");
+        text += (p <= 2 ? "10" : "0") + std::string("\r\n");
+        for (int kind = 1; kind <= 3; ++kind) text += most + "\r\n";
+    }
+    text += "1\r\n1\r\nTrue\r\n0\r\n";
+    // Hand 1 a blackjack, hand 2 sixteen to surrender, the dealer a five.
+    const char* const cards[] = {"As", "10h", "5d", "Kh", "6c"};
+    for (int i = 0; i < 52; ++i) text += std::string(i < 5 ? cards[i] : "5d") + "\r\n";
+    write(kSavedGameFile, text);
+
+    auto first = start();
+    ASSERT_TRUE(first->form->flow.canResume);
+    first->tick();
+    first->waitForPlayer();
+    first->key(vk::Enter);  // resume
+    first->waitForPlayer();
+    ASSERT_EQ(first->form->flow.mode, Betting);
+    first->key(vk::Enter);  // deal
+    first->waitForPlayer();
+    ASSERT_EQ(first->form->table.currentHand, 2);
+    while (first->form->table.selection != 3) first->key(vk::Right);
+    first->key(vk::Enter);  // surrender
+    first->waitForPlayer();
+    const Blackjack& g = *first->form;
+    ASSERT_EQ(g.flow.mode, RoundOver);
+    EXPECT_EQ(g.table.chips[1], 1000000000);
+    const std::array<int, 4> atMost{0, INT32_MAX, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(g.table.tally[1], atMost);
+    EXPECT_EQ(g.table.tally[2], atMost);
+    first->confirm.answer(true);
+    first->key(vk::F12);
+    ASSERT_TRUE(first->ended());
+    first.reset();
+
+    auto second = start();
+    EXPECT_TRUE(second->form->flow.canResume);
+    EXPECT_EQ(second->form->table.chips[1], 1000000000);
+    EXPECT_EQ(second->form->table.tally[1], atMost);
+}
+
+// The ctest entry that runs these tests under a comma-decimal locale sets
+// PONTIVAR_DECIMAL_COMMA; there the locale must really be in effect, or those
+// runs would prove nothing.
+TEST(SavedFileText, TheDesktopsLocaleIsInEffectWhereATestRunAsksForIt) {
+    if (std::getenv("PONTIVAR_DECIMAL_COMMA") == nullptr) GTEST_SKIP() << "not asked for";
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",")
+        << "the comma-decimal locale is missing: scripts/setup.sh generates it";
 }
 
 TEST(SavedFileText, WritingThenReadingGivesTheSameTable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "round_fixture.h"
 
 namespace {
@@ -28,7 +30,8 @@ struct Case {
 
 class SettlementTest : public GameTest {
 protected:
-    void settle(const Case& c) {
+    // `counted` is every tally of the hand before the round.
+    void settle(const Case& c, int counted = 0) {
         h->waitForPlayer();
         Blackjack& g = game();
         TableState& t = g.table;
@@ -58,6 +61,7 @@ protected:
         t.isSoft[5] = c.dealerSoft;
         t.isBlackjack[5] = false;
         t.tally = {};
+        t.tally[1] = {0, counted, counted, counted};
         g.flow.mode = Settlement;
         g.resolve();
     }
@@ -323,6 +327,54 @@ TEST_F(SettlementTest, TheDealersAceAndKingAtTheInsuranceCheckIsABlackjack) {
     EXPECT_TRUE(game().table.isBlackjack[5]);
     EXPECT_EQ(game().table.dealerHand[0], 21);
     EXPECT_EQ(game().table.chips[1], 90);
+}
+
+// A saved game may bring counts at the largest 32-bit number and a pool at
+// the most chips a saved game holds; settling keeps both there.
+TEST_F(SettlementTest, CountsAndPoolsAtTheirLimitsStayThere) {
+    constexpr int kMost = 1000000000;
+    const Case cases[] = {
+        {.name = "win", .chips = kMost, .bet = 10, .total = 20, .dealer = 18, .chipsAfter = kMost},
+        {.name = "blackjack",
+         .chips = kMost - 10,
+         .bet = 10,
+         .total = 21,
+         .dealer = 18,
+         .blackjack = true,
+         .chipsAfter = kMost},
+        {.name = "insured blackjack against the dealer's",
+         .chips = kMost,
+         .bet = 100,
+         .total = 21,
+         .dealer = 11,
+         .dealerSoft = true,
+         .blackjack = true,
+         .insured = true,
+         .chipsAfter = kMost},
+        {.name = "split, both won",
+         .chips = kMost - 100,
+         .bet = 100,
+         .total = 20,
+         .dealer = 22,
+         .dealerThreeCards = true,
+         .doubled = true,
+         .split = true,
+         .firstHalf = 19,
+         .chipsAfter = kMost},
+        {.name = "loss",
+         .chips = kMost,
+         .bet = 10,
+         .total = 17,
+         .dealer = 18,
+         .chipsAfter = kMost - 10},
+        {.name = "draw", .chips = kMost, .bet = 10, .total = 18, .dealer = 18, .chipsAfter = kMost},
+    };
+    const std::array<int, 4> counted{0, INT32_MAX, INT32_MAX, INT32_MAX};
+    for (const Case& c : cases) {
+        settle(c, INT32_MAX);
+        EXPECT_EQ(game().table.chips[1], c.chipsAfter) << c.name;
+        EXPECT_EQ(game().table.tally[1], counted) << c.name;
+    }
 }
 
 class SummaryTest : public RoundTest {};

@@ -156,6 +156,7 @@ private:
     // The second list holds a sub-menu of the pop-up menu, not an advice popup.
     bool lstMenu2HoldsSubMenu_ = false;
     void closeOptionsPage(const char* word);
+    void returnToSeat();
     void optionsLabelClick(int Index);
     void showAdvicePopup(const std::vector<std::string>& lines, int heightInLines);
     void legendPicturesAndCaptions(int firstCaption, const char* const captions[3]);

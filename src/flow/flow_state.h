@@ -26,6 +26,10 @@ struct FlowState {
     int menuRow = -1;
     int menuOption[5][3] = {};
     int menuDeckCount = 0;
+    // The seat chosen at the table when the options page or the new-game
+    // dialog opened over it: both keep their own choice in `selection`, and
+    // the player comes back to this seat (or to none) when they close.
+    int seatBeforeOverlay = -1;
     // The preferences file's numbers 1 to 20.
     int preferences[21] = {};
 };

@@ -117,6 +117,7 @@ void Blackjack::newgame() {
         key->Visible = true;
     }
 
+    flow.seatBeforeOverlay = table.selection;
     table.selection = table.playerMode == SinglePlayer ? 0 : 1;
     centreTick(ctl.imgTick(0), ctl.lblOptMenu(2 + table.selection));
 
@@ -169,6 +170,7 @@ BlockResult Blackjack::newGameDialogKeys() {
             ctl.shpSel->Visible = false;
             flow.mode = flow.previousMode;
             display();
+            returnToSeat();
             engine.speechQueue = "cancelled \t" + flow.lastPrompt;
             if (flow.mode == OpeningScreen) {
                 openingscreen();

@@ -87,6 +87,14 @@ void Blackjack::closeOptionsPage(const char* word) {
     engine.speechQueue = std::string(word) + "\t" + flow.lastPrompt;
     for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Visible = false;
     display();
+    returnToSeat();
+}
+
+// What the options page and the new-game dialog chose must never reach the
+// betting keys as a seat.
+void Blackjack::returnToSeat() {
+    table.selection = flow.seatBeforeOverlay;
+    if (flow.mode == Betting && table.selection >= 0) highlightSeat(16);
 }
 
 // A click on a value label of the options page chooses it at once.

@@ -25,26 +25,33 @@ void Blackjack::quitgame(int shift) {
     }
 
     // Each file replaces the old one only once it is whole, so a full disk or
-    // a crash here never costs the game saved before.
-    std::string problem;
-    auto save = [&](const char* name, const std::string& bytes) {
+    // a crash here never costs the game saved before. The player hears exactly
+    // what could not be kept, and nothing about what was.
+    std::string notice;
+    auto tell = [&notice](const std::string& sentence) {
+        if (!notice.empty()) notice += " ";
+        notice += sentence;
+    };
+    auto replace = [&](const char* name, const std::string& bytes, const char* failure, bool told) {
         std::string error;
-        if (!plat::replaceFile(engine.tempFolder + name, bytes, error) && problem.empty()) {
-            problem = error;
+        if (!plat::replaceFile(engine.tempFolder + name, bytes, error) && told) {
+            tell(std::string(failure) + ": " + error + ".");
         }
     };
-    save(kSavedGameFile, savedGameText(table));
-    save(kPreferencesFile, preferencesText(flow.preferences));
-    if (shift > 0) {
-        save(kSavedGameFile, "");
-        save(kPreferencesFile, "");
+    // With a modifier both files end empty: only that last step can fail the player.
+    const bool emptied = shift > 0;
+    replace(kSavedGameFile, savedGameText(table), "The game could not be saved", !emptied);
+    replace(kPreferencesFile, preferencesText(flow.preferences),
+            "The preferences could not be saved", !emptied);
+    if (emptied) {
+        replace(kSavedGameFile, "", "The saved game could not be emptied", true);
+        replace(kPreferencesFile, "", "The preferences could not be emptied", true);
     }
     const bool voiceStored =
         svc.settings.SaveSetting("Tovrik", "R58", "Voice", std::to_string(engine.voiceIndex)) &&
         svc.settings.SaveSetting("Tovrik", "R58", "Speed", std::to_string(engine.speechSpeed));
-    if (problem.empty() && !voiceStored) problem = "the voice settings could not be stored";
-    if (!problem.empty()) {
-        const std::string notice = "The game could not be saved: " + problem + ".";
+    if (!voiceStored) tell("The voice settings could not be stored.");
+    if (!notice.empty()) {
         sayit2(notice);
         svc.confirm.notify(notice);
     }

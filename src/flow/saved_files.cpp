@@ -1,10 +1,10 @@
 #include "flow/saved_files.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <limits>
 
 #include "platform/rounding.h"
 
@@ -25,19 +25,64 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// A decimal number as written by readNumber's scan (sign, digits, point,
+// digits, exponent), read the same under every locale: the C library's own
+// reading follows the desktop's, where "3.5" may stop at the point. Too small
+// a number gives 0, too large an infinity, as the C library gives them.
+double decimalValue(const std::string& number) {
+    const char* first = number.data();
+    const char* last = first + number.size();
+    if (first != last && *first == '+') ++first;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value, std::chars_format::general);
+    if (ec != std::errc::result_out_of_range) return value;
+    // Out of range either way: the power of ten of the first significant digit says which.
+    const bool negative = *first == '-';
+    const size_t e = number.find_first_of("eE");
+    const std::string mantissa = number.substr(0, e);
+    long exponent = 0;
+    if (e != std::string::npos) {
+        const char* digits = number.c_str() + e + 1;
+        if (*digits == '+') ++digits;
+        std::from_chars(digits, number.c_str() + number.size(), exponent);
+    }
+    const size_t point = mantissa.find('.');
+    const size_t firstSignificant = mantissa.find_first_of("123456789");
+    if (firstSignificant == std::string::npos) return 0;
+    const size_t unitsPlace = point == std::string::npos ? mantissa.size() : point;
+    const long place = firstSignificant < unitsPlace
+                           ? static_cast<long>(unitsPlace - firstSignificant) - 1
+                           : -static_cast<long>(firstSignificant - unitsPlace);
+    if (place + exponent < 0) return negative ? -0.0 : 0.0;
+    const double huge = std::numeric_limits<double>::infinity();
+    return negative ? -huge : huge;
+}
+
+}  // namespace
+
 std::optional<long long> readNumber(const std::string& line, long long low, long long high) {
     size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     std::string number;
     if (i < line.size() && (line[i] == '-' || line[i] == '+')) number += line[i++];
     size_t digits = 0;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+    while (i < line.size() && isDigit(line[i])) {
         number += line[i++];
         ++digits;
     }
     if (i < line.size() && line[i] == '.') {
         number += line[i++];
-        while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+        while (i < line.size() && isDigit(line[i])) {
             number += line[i++];
             ++digits;
         }
@@ -49,14 +94,13 @@ std::optional<long long> readNumber(const std::string& line, long long low, long
             std::string exponent = "e";
             if (j < line.size() && (line[j] == '-' || line[j] == '+')) exponent += line[j++];
             size_t expDigits = 0;
-            while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])) &&
-                   expDigits < 6) {
+            while (j < line.size() && isDigit(line[j]) && expDigits < 6) {
                 exponent += line[j++];
                 ++expDigits;
             }
             if (expDigits > 0) number += exponent;
         }
-        value = std::strtod(number.c_str(), nullptr);
+        value = decimalValue(number);
     }
     if (!std::isfinite(value) || value < static_cast<double>(low) - 0.5 ||
         value > static_cast<double>(high) + 0.5) {
@@ -80,13 +124,13 @@ bool readPreferenceEntries(const std::string& text, int entries[21]) {
 
 bool isCardCode(const std::string& code) {
     if (code.size() < 2 || code.size() > 3) return false;
-    const char suit = static_cast<char>(std::tolower(static_cast<unsigned char>(code.back())));
+    const char suit = asciiLower(code.back());
     if (suit != 's' && suit != 'h' && suit != 'c' && suit != 'd') return false;
     const std::string rankPart = code.substr(0, code.size() - 1);
     if (rankPart == "10") return true;
     if (rankPart.size() != 1) return false;
-    const char r = static_cast<char>(std::toupper(static_cast<unsigned char>(rankPart[0])));
-    return r == 'A' || r == 'J' || r == 'Q' || r == 'K' || (r >= '2' && r <= '9');
+    const char r = asciiLower(rankPart[0]);
+    return r == 'a' || r == 'j' || r == 'q' || r == 'k' || (r >= '2' && r <= '9');
 }
 
 bool readSavedGame(const std::string& text, TableState& table) {
@@ -97,7 +141,6 @@ bool readSavedGame(const std::string& text, TableState& table) {
         if (next >= lines.size()) return std::nullopt;
         return readNumber(lines[next++], low, high);
     };
-    constexpr long long kMaxChips = 1000000000;
     for (size_t p = 1; p <= 4; ++p) {
         std::optional<long long> chips = number(0, kMaxChips);
         if (!chips) return false;

@@ -16,7 +16,8 @@ std::vector<std::string> splitLines(const std::string& text);
 // A number as the game reads one from the start of a line: leading blanks
 // skipped, as much of a decimal number as is there (sign, digits, fraction,
 // exponent), no number giving 0; rounded to a whole number, halves to even.
-// Nothing when the number does not fit in [low, high].
+// The point is the decimal point whatever the desktop's locale. Nothing when
+// the number does not fit in [low, high].
 std::optional<long long> readNumber(const std::string& line, long long low, long long high);
 
 // The preferences file's numbers: entries[1] to entries[20] from its first 20

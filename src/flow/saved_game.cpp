@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
@@ -13,9 +15,39 @@ bool fits16(int v) {
     return v >= INT16_MIN && v <= INT16_MAX;
 }
 
+// A save killed half-way leaves its private temporary beside the file it was
+// to replace, named as plat::replaceFile names them: the file's name, ".new-"
+// and six letters or digits. Only such regular files go, never the saved
+// files themselves.
+void removeUnfinishedSaves(const std::string& folder) {
+    namespace fs = std::filesystem;
+    auto letterOrDigit = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool unfinished = false;
+        for (const char* file : {kSavedGameFile, kPreferencesFile}) {
+            const std::string prefix = std::string(file) + ".new-";
+            if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+                unfinished = std::all_of(name.begin() + static_cast<long>(prefix.size()),
+                                         name.end(), letterOrDigit);
+            }
+        }
+        std::error_code typeError;
+        if (unfinished && it->symlink_status(typeError).type() == fs::file_type::regular) {
+            fs::remove(it->path(), typeError);
+        }
+    }
+}
+
 }  // namespace
 
 void Blackjack::readPreferences() {
+    // The first of the game's files that start-up reads: the moment to clear
+    // away what an earlier run's save, cut short, left beside them.
+    removeUnfinishedSaves(engine.tempFolder);
     std::optional<std::string> text =
         plat::readSmallFile(engine.tempFolder + kPreferencesFile, kMaxFileBytes);
     if (!text) return;

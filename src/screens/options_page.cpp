@@ -26,6 +26,7 @@ void Blackjack::optionsmenu() {
     ctl.imgKey(1).LoadPicture(engine.tempFolder + "f8-0.gif");
     flow.menuDeckCount = table.deckCount;
     flow.previousMode = flow.mode;
+    flow.seatBeforeOverlay = table.selection;
     flow.mode = OptionsMenu;
     clear();
     display();
@@ -47,6 +48,8 @@ void Blackjack::showSetupPanel() {
     panel.Height = ctl.picbox->Height;
     panel.ZOrder(0);
     panel.Visible = true;
+    // The menu label, grown with the screen, reaches over the panel's margin.
+    ctl.lblMenu->ZOrder(0);
 }
 
 void Blackjack::optionsPage() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "flow/game_phase.h"
@@ -9,6 +11,21 @@
 using HandRow = std::array<int, 13>;
 
 constexpr int kShoeSize = 312;
+
+// The most chips a pool holds: what a saved game may bring, and where winnings
+// stop, so that every game saved is read back and a round's sums stay far
+// inside 32 bits.
+constexpr int kMaxChips = 1000000000;
+
+inline void capChips(int& pool) {
+    pool = std::min(pool, kMaxChips);
+}
+
+// A win, loss or draw counted; a count that a saved game brought at the
+// largest 32-bit number stays there.
+inline void countOne(int& tally) {
+    if (tally < INT32_MAX) tally += 1;
+}
 
 // The number of cards in a hand row: its highest column that holds one.
 inline int cardCount(const HandRow& row) {
