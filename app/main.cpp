@@ -1,7 +1,9 @@
 // Pontivar: a blackjack table that a blind player follows by ear.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -9,9 +11,12 @@
 #include "game_window.h"
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
+#include "platform/heap_tuning.h"
 #include "platform/qt_host.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signal.h"
 #include "platform/user_folder.h"
 #include "platform/wav_sound_player.h"
 
@@ -24,15 +29,23 @@ void showError(const std::string& message) {
     }
 }
 
+// The status of a program ended by SIGTERM, as a shell reports one killed by
+// it; here the program has ended cleanly all the same.
+constexpr int kEndedOnRequest = 128 + SIGTERM;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    plat::releaseLargeBlocksWhenFreed();
     QApplication app(argc, argv);
+    plat::TerminationSignal termination;
 
     std::string folderError;
     std::string folder = plat::GetUserFolder(folderError);
 
     // Another copy already running keeps the table; this one ends silently.
+    // A folder that takes no lock file is no sign of another copy: it ends
+    // start-up with a message below.
     std::unique_ptr<plat::SingleInstance> instance;
     if (!folder.empty()) instance = std::make_unique<plat::SingleInstance>(folder);
 
@@ -51,6 +64,11 @@ int main(int argc, char** argv) {
                       random, measurer,    folder, folderError};
     Blackjack form(services);
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
+    if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
+        showError("Pontivar cannot start: " + instance->error() + ".");
+        audio.stopAll();
+        return 1;
+    }
     try {
         form.Form_Load();
     } catch (const StartupError& e) {
@@ -60,6 +78,17 @@ int main(int argc, char** argv) {
         audio.stopAll();
         return 1;
     }
+
+    // Asked to end, the program ends cleanly, but only once the game has run
+    // its first tick: a start that hangs, or a game that never ticks, is
+    // then seen to fail by whoever asked.
+    QTimer endOnRequest;
+    endOnRequest.setInterval(100);
+    QObject::connect(&endOnRequest, &QTimer::timeout, [&form] {
+        if (form.flow.mode != Startup) QCoreApplication::exit(kEndedOnRequest);
+    });
+    QObject::connect(&termination, &plat::TerminationSignal::received,
+                     [&endOnRequest] { endOnRequest.start(); });
 
     int status = 0;
     if (!host.ended()) {

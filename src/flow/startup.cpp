@@ -92,12 +92,17 @@ void Blackjack::Form_Load() {
     ctl.shpOff->Width = static_cast<float>(W);
     ctl.shpOff->Visible = false;
 
+    // The menu label grows with the screen's height, as the table's fonts do,
+    // and stays square.
+    const float yy = static_cast<float>(H) / ctl.Height;
     ctl.lblMenu->Left = 0;
     ctl.lblMenu->Top = 0;
-    ctl.lblMenu->Width = 300;
-    ctl.lblMenu->Height = 300;
-    ctl.lblMenu->setFontSize(12);
+    ctl.lblMenu->Width = 300 * yy;
+    ctl.lblMenu->Height = 300 * yy;
+    ctl.lblMenu->setFontSize(12 * yy);
     ctl.lblMenu->Visible = true;
+    // The confirmation box writes as large as the menus.
+    svc.confirm.setTextSize(ctl.lstMenu->FontSize());
 
     table.deckCount = 1;
     table.playerMode = SinglePlayer;

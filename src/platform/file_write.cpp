@@ -6,19 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regular_file.h"
+
 namespace plat {
 
 bool writeWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(path.c_str(), flags, 0600);
-    if (fd < 0 && errno == ELOOP) {
-        // A link in the file's place is replaced by the file, never written through.
-        if (unlink(path.c_str()) == 0) fd = open(path.c_str(), flags, 0600);
-    }
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const int fd = openRegularForWriting(path, O_TRUNC, error);
+    if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);

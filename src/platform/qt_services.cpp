@@ -1,12 +1,18 @@
 #include "platform/qt_services.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace plat {
 
@@ -45,9 +51,40 @@ TextSize QtTextMeasurer::measure(const std::string& text, const std::string& fon
             static_cast<float>(fm.height() * lines.size()) * kTwipsPerPixel};
 }
 
+namespace {
+
+// Where QSettings keeps an application's user settings on Linux, named here
+// so that the file can be looked at before QSettings opens it.
+QString settingsPath(const std::string& app) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+           QString::fromStdString(app) + ".conf";
+}
+
+// QSettings reads its file as soon as it is made: a pipe or a device there
+// would hold the game before its window ever showed.
+bool regularOrMissing(const QString& path) {
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
+// Whatever is in the place of a file about to be written gives way to it, a
+// folder excepted.
+bool makeWayForFile(const QString& path) {
+    if (regularOrMissing(path)) return true;
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    return unlink(name.constData()) == 0 || errno == ENOENT;
+}
+
+}  // namespace
+
 std::string QtSettingsStore::GetSetting(const std::string& app, const std::string& section,
                                         const std::string& key, const std::string& fallback) {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(app));
+    const QString path = settingsPath(app);
+    if (!regularOrMissing(path)) return fallback;
+    QSettings s(path, QSettings::IniFormat);
     QVariant v = s.value(QString::fromStdString(section + "/" + key));
     if (!v.isValid()) return fallback;
     return v.toString().toStdString();
@@ -55,15 +92,32 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
 
 bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& section,
                                   const std::string& key, const std::string& value) {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(app));
+    const QString path = settingsPath(app);
+    // QSettings writes under a lock file of its own beside the file.
+    if (!makeWayForFile(path) || !makeWayForFile(path + ".lock")) return false;
+    QSettings s(path, QSettings::IniFormat);
     s.setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
     s.sync();
     return s.status() == QSettings::NoError;
 }
 
+namespace {
+
+// Text, buttons and so the box itself as large as the game asks: the size is
+// in pixels, so that it matches the table whatever resolution the screen claims.
+void sizeText(QMessageBox& box, float points) {
+    if (points <= 0) return;
+    QFont font = box.font();
+    font.setPixelSize(std::max(1, qRound(points * 96.0 / 72.0)));
+    box.setFont(font);
+}
+
+}  // namespace
+
 bool QtConfirmBox::ask(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QString(), QString::fromStdString(text),
                     QMessageBox::Ok | QMessageBox::Cancel);
+    sizeText(box, textPoints_);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     HoldGate::Scope held(gate_);
@@ -73,17 +127,10 @@ bool QtConfirmBox::ask(const std::string& text) {
 
 void QtConfirmBox::notify(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    sizeText(box, textPoints_);
     HoldGate::Scope held(gate_);
     gate_.aboutToHold();
     box.exec();
 }
-
-SingleInstance::SingleInstance(const std::string& folder)
-    : lock_(std::make_unique<QLockFile>(QString::fromStdString(folder + "pontivar.lock"))) {
-    lock_->setStaleLockTime(0);
-    locked_ = lock_->tryLock(0);
-}
-
-SingleInstance::~SingleInstance() = default;
 
 }  // namespace plat

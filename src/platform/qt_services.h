@@ -1,14 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/confirm_box.h"
 #include "platform/hold_gate.h"
 #include "platform/settings_store.h"
 #include "platform/text_measurer.h"
-
-class QLockFile;
 
 namespace plat {
 
@@ -20,7 +17,9 @@ public:
                      bool bold) const override;
 };
 
-// QSettings under $XDG_CONFIG_HOME, one file per application name.
+// QSettings under $XDG_CONFIG_HOME, one file per application name. What is
+// not a regular file in the file's place (a pipe, a device) is never read,
+// and gives way to the file when a setting is saved.
 class QtSettingsStore : public SettingsStore {
 public:
     std::string GetSetting(const std::string& app, const std::string& section,
@@ -35,22 +34,11 @@ public:
     explicit QtConfirmBox(HoldGate& gate) : gate_(gate) {}
     bool ask(const std::string& text) override;
     void notify(const std::string& text) override;
+    void setTextSize(float points) override { textPoints_ = points; }
 
 private:
     HoldGate& gate_;
-};
-
-// Held for the life of the program; a second copy fails to take it. A lock
-// left by a killed copy is taken over.
-class SingleInstance {
-public:
-    explicit SingleInstance(const std::string& folder);
-    ~SingleInstance();
-    bool PrevInstance() const { return !locked_; }
-
-private:
-    std::unique_ptr<QLockFile> lock_;
-    bool locked_ = false;
+    float textPoints_ = 0;
 };
 
 }  // namespace plat

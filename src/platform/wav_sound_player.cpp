@@ -2,9 +2,13 @@
 
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "platform/regular_file.h"
 
 namespace plat {
 
@@ -14,6 +18,14 @@ struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
 };
 
+// Closes the descriptor that libsndfile reads from, after libsndfile is done with it.
+struct FdCloser {
+    int fd;
+    ~FdCloser() {
+        if (fd >= 0) close(fd);
+    }
+};
+
 // Waiting on a sound may cost this much beyond the sound itself when the
 // sound path is broken.
 constexpr int kWaitSlackMs = 3000;
@@ -21,8 +33,11 @@ constexpr int kWaitSlackMs = 3000;
 }  // namespace
 
 std::optional<PcmSound> readSoundFile(const std::string& path) {
+    // A pipe in the sound's place would hold the game for ever, waiting for a writer.
+    const FdCloser fd{openRegularForReading(path)};
+    if (fd.fd < 0) return std::nullopt;
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_fd(fd.fd, SFM_READ, &info, SF_FALSE));
     if (!file || info.channels < 1 || info.samplerate < 1) return std::nullopt;
 
     PcmSound sound;

@@ -1,0 +1,235 @@
+// The real program, started as a player starts it, each time in a home of its
+// own: it must run to its first tick and end cleanly when asked, so a start or
+// an end that hangs fails here rather than passing for a game that runs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/file_read.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Only a program that hangs waits this long; the sanitizer build starts slowly.
+constexpr int kPatienceMs = 60000;
+// The program's status when it was asked to end and ended cleanly.
+constexpr int kEndedOnRequest = 128 + SIGTERM;
+
+// A home with the game's cache, settings and runtime folders.
+class Home {
+public:
+    Home() {
+        char pattern[] = "/tmp/pontivar-home-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::create_directories(cache());
+        fs::create_directories(config());
+        fs::create_directories(root_ / "runtime");
+        for (const fs::path& p : {root_ / "cache", cache(), config(), root_ / "runtime"}) {
+            chmod(p.c_str(), 0700);
+        }
+    }
+    ~Home() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    fs::path cacheHome() const { return root_ / "cache"; }
+    // The player's folder of the game.
+    fs::path cache() const { return root_ / "cache" / "pontivar"; }
+    fs::path config() const { return root_ / "config"; }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CACHE_HOME", QString::fromStdString(cacheHome().string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(config().string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+private:
+    fs::path root_;
+};
+
+// Starts the game in `home`. SIGTERM is blocked in it from the first
+// instruction, so a request to end sent at once waits until the game takes
+// it up. `inChild` runs in the new process before the game does (system
+// calls only).
+void start(QProcess& game, const Home& home, std::function<void()> inChild = {}) {
+    game.setProcessEnvironment(home.environment());
+    game.setChildProcessModifier([inChild] {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        if (inChild) inChild();
+    });
+    game.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(game.waitForStarted(kPatienceMs)) << game.errorString().toStdString();
+}
+
+bool finishes(QProcess& game) {
+    if (game.waitForFinished(kPatienceMs)) return true;
+    game.kill();
+    game.waitForFinished();
+    return false;
+}
+
+std::string errorOutput(QProcess& game) {
+    return game.readAllStandardError().toStdString();
+}
+
+// Asks the game to end, as a desktop's logout does.
+void expectEndsCleanlyWhenAsked(QProcess& game) {
+    game.terminate();
+    ASSERT_TRUE(finishes(game)) << "the game hung: " << errorOutput(game);
+    ASSERT_EQ(game.exitStatus(), QProcess::NormalExit) << errorOutput(game);
+    EXPECT_EQ(game.exitCode(), kEndedOnRequest) << errorOutput(game);
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(p, ec));
+}
+
+TEST(ProgramStart, RunsToItsFirstTickAndEndsCleanlyWhenAsked) {
+    Home home;
+    QProcess game;
+    start(game, home);
+    expectEndsCleanlyWhenAsked(game);
+    EXPECT_TRUE(isRegularFile(home.cache() / "card.wav"));
+}
+
+TEST(ProgramStart, ASecondCopyEndsAtOnceAndSaysNothing) {
+    Home home;
+    QProcess first;
+    start(first, home);
+    // The first copy has its lock once its number is in the lock file.
+    const std::string number = std::to_string(first.processId()) + "\n";
+    QElapsedTimer waited;
+    waited.start();
+    while (plat::readSmallFile(home.cache() / "pontivar.lock", 64) != number) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "the first copy never took its lock";
+        ASSERT_EQ(first.state(), QProcess::Running) << errorOutput(first);
+        QThread::msleep(20);
+    }
+
+    QProcess second;
+    start(second, home);
+    ASSERT_TRUE(finishes(second)) << "the second copy hung";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(errorOutput(second).find("pontivar"), std::string::npos) << errorOutput(second);
+
+    expectEndsCleanlyWhenAsked(first);
+}
+
+TEST(ProgramStart, APipeInPlaceOfAnyOfItsFilesHoldsNothing) {
+    struct Case {
+        const char* what;
+        bool inSettings;  // else in the player's folder
+        const char* name;
+    } cases[] = {
+        {"the lock file", false, "pontivar.lock"},
+        {"the voice settings", true, "Tovrik.conf"},
+        {"a card picture", false, "As.gif"},
+        {"a sound", false, "card.wav"},
+        {"the saved game", false, "tovrikblackjackgame.tmp"},
+        {"the preferences", false, "tovrikblackjackpreferences.tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Home home;
+        const fs::path file = (c.inSettings ? home.config() : home.cache()) / c.name;
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        QProcess game;
+        start(game, home);
+        expectEndsCleanlyWhenAsked(game);
+        // What the game writes at every start takes the place of what was there.
+        if (!c.inSettings && std::string(c.name).find(".tmp") == std::string::npos) {
+            EXPECT_TRUE(isRegularFile(file));
+        }
+    }
+}
+
+// True when this process may give a child a mount namespace of its own.
+bool canMountPrivately() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(unshare(CLONE_NEWNS) == 0 &&
+                      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// In the child: the cache folder seen through a mount of its own, so that
+// the test's own files stay as they are. System calls only.
+bool privateMounts() {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+TEST(ProgramStart, AFolderThatTakesNoFilesEndsTheStartWithAMessage) {
+    if (!canMountPrivately()) GTEST_SKIP() << "needs mount namespaces to make a folder read-only";
+    enum class Folder { ReadOnly, Full };
+    for (Folder kind : {Folder::ReadOnly, Folder::Full}) {
+        SCOPED_TRACE(kind == Folder::ReadOnly ? "read-only" : "full");
+        Home home;
+        const std::string cacheHome = home.cacheHome().string();
+        const std::string folder = home.cache().string();
+        const std::string filler = cacheHome + "/filler";
+        std::function<void()> inChild;
+        if (kind == Folder::ReadOnly) {
+            inChild = [cacheHome] {
+                if (!privateMounts() ||
+                    mount(cacheHome.c_str(), cacheHome.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                    mount(nullptr, cacheHome.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                          nullptr) != 0) {
+                    _exit(99);
+                }
+            };
+        } else {
+            inChild = [cacheHome, folder, filler] {
+                if (!privateMounts() ||
+                    mount("tmpfs", cacheHome.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
+                    _exit(99);
+                }
+                mkdir(folder.c_str(), 0700);
+                const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+                static const char block[4096] = {};
+                while (write(fd, block, sizeof block) > 0) {
+                }
+                close(fd);
+            };
+        }
+        QProcess game;
+        start(game, home, inChild);
+        ASSERT_TRUE(finishes(game)) << "the game hung";
+        const std::string said = errorOutput(game);
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 1) << said;
+        EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
+        EXPECT_NE(said.find(folder + "/pontivar.lock"), std::string::npos) << said;
+    }
+}
+
+}  // namespace
