@@ -17,6 +17,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
+#include "platform/leading_silence.h"
 #include "platform/wav_sound_player.h"
 
 namespace {
@@ -118,6 +119,36 @@ TEST(AudioOut, StoppedSoundsNeverReportTheirEnd) {
     EXPECT_EQ(out.playing(), 0);
     QTest::qWait(200);
     EXPECT_EQ(finished, 0);
+}
+
+TEST(AudioOut, GoesAwayCleanlyWithSoundsInFlightAndReportsNoEnd) {
+    plat::HoldGate gate;
+    int finished = 0;
+    for (int wait : {0, 30}) {
+        plat::AudioOut out{gate};
+        out.play(tone(16000), 16000, 1, [&] { ++finished; });
+        const int streamed = out.open(22050, 1, [&] { ++finished; });
+        out.feed(streamed, tone(2205).data(), 2205);  // not closed: more was to come
+        QTest::qWait(wait);
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(finished, 0);
+}
+
+TEST(AudioOut, AStreamedSoundLastsWhatItWasFedAndEndsOnlyOnceClosed) {
+    plat::HoldGate gate;
+    plat::AudioOut out{gate};
+    bool finished = false;
+    QElapsedTimer clock;
+    clock.start();
+    const int id = out.open(16000, 1, [&] { finished = true; });
+    for (int piece = 0; piece < 4; ++piece) out.feed(id, tone(800).data(), 800);  // 4 x 50 ms
+    QTest::qWait(300);
+    EXPECT_FALSE(finished) << "ended before it was closed";
+    out.close(id);
+    runUntil([&] { return finished; });
+    EXPECT_TRUE(finished);
+    EXPECT_LT(clock.elapsed(), 300 + 100) << "the time it waited open is not added on";
 }
 
 TEST(AudioOut, HoldEndsWithItsConditionOrItsTimeOut) {
@@ -274,6 +305,36 @@ TEST_F(EspeakVoiceTest, SynchronousSpeakWaitsForTheTextAheadOfIt) {
     EXPECT_TRUE(done());
     EXPECT_GE(ms, first + second - kEarlyMs);
     EXPECT_LT(ms, first + second + kLateMs);
+}
+
+// A phrase goes out piece by piece as it is made, from its first sound on.
+TEST_F(EspeakVoiceTest, SynthesisComesInPiecesFromTheFirstSound) {
+    const std::string text = "Dealer shows the Ace of spades. Hand 1, 17.";
+    std::vector<std::vector<int16_t>> pieces;
+    voice->synthesise(text, [&](const int16_t* samples, size_t count) {
+        pieces.emplace_back(samples, samples + count);
+    });
+    ASSERT_GT(pieces.size(), 5u) << "the phrase came whole";
+    std::vector<int16_t> joined;
+    for (const auto& piece : pieces) {
+        EXPECT_FALSE(piece.empty());
+        joined.insert(joined.end(), piece.begin(), piece.end());
+    }
+    EXPECT_GT(std::abs(static_cast<int>(joined.front())), plat::LeadingSilence::kThreshold)
+        << "the leading silence was kept";
+    // The pieces make the phrase: as long as the phrase made in one go,
+    // give or take espeak-ng's own jitter.
+    const double whole = static_cast<double>(voice->synthesise(text).size());
+    EXPECT_NEAR(static_cast<double>(joined.size()), whole, whole * 0.05);
+}
+
+TEST_F(EspeakVoiceTest, GoingAwayWhileSpeakingIsClean) {
+    voice->Speak("Seven of clubs", false);
+    voice->Speak("Eight of hearts", false);
+    EXPECT_EQ(out.playing(), 1);
+    voice.reset();
+    EXPECT_EQ(out.playing(), 0) << "the phrase under way was not stopped";
+    QTest::qWait(50);
 }
 
 TEST_F(EspeakVoiceTest, EmptyTextSpeaksNothing) {

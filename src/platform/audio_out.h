@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,17 +9,22 @@
 #include <vector>
 
 #include "platform/hold_gate.h"
+#include "platform/mixer.h"
+#include "platform/pulse_output.h"
 
 namespace plat {
 
-// The one sound output shared by the voice and the sound effects. Every sound
-// gets a sink of its own (reusing a stopped sink misbehaves with PulseAudio),
-// so speech and an effect can overlap. Without a sound device a sound still
-// lasts its own length, in silence, so the game keeps its pace.
+class SoundConverter;
+
+// The one sound output shared by the voice and the sound effects: one
+// playback stream, opened at start-up and kept for the program's life, into
+// which a mixer adds every sound, so speech and effects can overlap. Without
+// a sound server (missing at start, or gone) sounds last their own length in
+// silence and the game keeps its pace; sound comes back by itself when the
+// server does.
 //
-// Must outlive the voice and the sound player built on it, and must be
-// stopped (stopAll() or the destructor) before the application object goes:
-// libpulse can crash at exit when a sink outlives it.
+// Must outlive the voice and the sound player built on it, and must go before
+// the application object: the stream's thread posts to it.
 class AudioOut : public QObject {
     Q_OBJECT
 
@@ -29,14 +34,22 @@ public:
     explicit AudioOut(HoldGate& gate, QObject* parent = nullptr);
     ~AudioOut() override;
 
-    // Plays interleaved 16-bit samples (1 or 2 channels). `finished` runs from
-    // the event loop once the last sample has been heard, never from inside
-    // play(). Returns the sound's id for stop() (never 0).
+    // Plays interleaved 16-bit samples (1 or 2 channels) at any rate.
+    // `finished` runs from the event loop once the last sample has been
+    // played, never from inside play(). Returns the sound's id for stop()
+    // (never 0).
     int play(std::vector<int16_t> samples, int sampleRate, int channels, Finished finished);
+
+    // A sound whose samples come piece by piece, each played as soon as it is
+    // given (a phrase while it is being synthesised): open(), feed() as often
+    // as need be, then close(); `finished` runs once all of it has been played.
+    int open(int sampleRate, int channels, Finished finished);
+    void feed(int id, const int16_t* samples, size_t sampleCount);
+    void close(int id);
+
     // Ends one sound now; its `finished` is not called.
     void stop(int id);
-    // Ends every sound and releases every sink; no `finished` is called, and
-    // any holdUntil() returns.
+    // Ends every sound; no `finished` is called, and any holdUntil() returns.
     void stopAll();
     // Sounds that have not finished yet.
     int playing() const { return static_cast<int>(sounds_.size()); }
@@ -46,30 +59,25 @@ public:
     // back meanwhile and delivered afterwards. True when `until` came true.
     bool holdUntil(const std::function<bool()>& until, int timeoutMs);
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
+    // True while the stream reaches a sound server.
+    bool connected() const { return output_->connected(); }
+    PulseOutput::Stats stats() const { return output_->stats(); }
 
 private:
-    struct Stream;
-    struct Sound;
+    struct Sound {
+        std::unique_ptr<SoundConverter> converter;
+        Finished finished;
+    };
 
-    void startStream(Sound& sound, std::vector<int16_t> samples, int sampleRate, int channels);
-    void onSinkState(int id, int state);
-    void step(Sound& sound);
-    bool playedOut(Sound& sound);
-    void arm(Sound& sound, qint64 ms);
-    void finish(int id);
-    void retire(std::unique_ptr<Stream> stream);
-    void schedulePurge();
-    void purge();
+    void postFinished();
+    void collectFinished();
 
-    std::map<int, std::unique_ptr<Sound>> sounds_;
-    // Sinks already stopped and waiting to be deleted: deleting one runs the
-    // event loop, which must not happen while input is being held back.
-    std::vector<std::unique_ptr<Stream>> retired_;
     HoldGate& gate_;
-    int nextId_ = 1;
-    int purgeTimer_ = 0;
+    Mixer mixer_;
+    std::map<int, Sound> sounds_;
+    std::atomic<bool> collectPosted_{false};
+    // Last, so it goes first: its thread uses the mixer and posts to this.
+    std::unique_ptr<PulseOutput> output_;
 };
 
 }  // namespace plat

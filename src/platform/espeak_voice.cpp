@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/leading_silence.h"
+
 namespace plat {
 
 namespace {
@@ -12,10 +14,17 @@ namespace {
 // What a broken sound path may cost a waiting Speak beyond the speech itself.
 constexpr int kWaitSlackMs = 3000;
 
-int collectSamples(short* wav, int count, espeak_EVENT* events) {
+// The pieces espeak-ng hands over while it synthesises: small, so that the
+// first of a phrase is ready within a millisecond or two.
+constexpr int kChunkMs = 20;
+// espeak-ng's silence before a phrase is about 50 ms; more than this is the
+// phrase's own (a volume of 0 says nothing, for the phrase's whole length).
+constexpr int kMaxLeadingSilenceMs = 150;
+
+int passChunk(short* wav, int count, espeak_EVENT* events) {
     if (wav != nullptr && count > 0 && events != nullptr) {
-        auto* out = static_cast<std::vector<int16_t>*>(events->user_data);
-        if (out != nullptr) out->insert(out->end(), wav, wav + count);
+        const auto* chunk = static_cast<const EspeakVoice::Chunk*>(events->user_data);
+        if (chunk != nullptr) (*chunk)(wav, static_cast<size_t>(count));
     }
     return 0;
 }
@@ -25,20 +34,55 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
 int engineSampleRate() {
     static const int rate = [] {
         // Without DONT_EXIT a missing espeak-ng-data would end the whole game.
-        const int r =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (r > 0) espeak_SetSynthCallback(collectSamples);
+        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kChunkMs, nullptr,
+                                        espeakINITIALIZE_DONT_EXIT);
+        if (r > 0) espeak_SetSynthCallback(passChunk);
         return r;
     }();
     return rate;
 }
 
 // With the engine's current voice and settings.
-std::vector<int16_t> synthesiseNow(const std::string& text) {
-    std::vector<int16_t> samples;
+void synthesiseNow(const std::string& text, const EspeakVoice::Chunk& chunk) {
     espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
-                 &samples);
-    return samples;
+                 const_cast<EspeakVoice::Chunk*>(&chunk));
+}
+
+bool saysSomething(const std::string& text) {
+    bool any = false;
+    synthesiseNow(text, [&](const int16_t*, size_t count) { any = any || count > 0; });
+    return any;
+}
+
+// What the one engine is set to, so that a phrase in the same voice does not
+// load the voice again (that costs more than making the phrase's first piece).
+struct EngineSettings {
+    std::string voice;
+    int rate = -1;
+    int volume = -1;
+};
+
+EngineSettings& engineSettings() {
+    static EngineSettings settings;
+    return settings;
+}
+
+bool selectEngineVoice(const std::string& name) {
+    EngineSettings& engine = engineSettings();
+    if (engine.voice == name) return true;
+    engine.voice.clear();
+    if (espeak_SetVoiceByName(name.c_str()) != EE_OK) return false;
+    engine.voice = name;
+    // A new voice brings its own rate and volume.
+    engine.rate = -1;
+    engine.volume = -1;
+    return true;
+}
+
+void setEngineParameter(espeak_PARAMETER parameter, int value, int& current) {
+    if (current == value) return;
+    espeak_SetParameter(parameter, value, 0);
+    current = value;
 }
 
 bool isEnglish(const espeak_VOICE& voice) {
@@ -83,7 +127,7 @@ std::unique_ptr<EspeakVoice> EspeakVoice::create(AudioOut& out, std::string& err
 
     std::vector<std::string> working;
     for (const std::string& name : names) {
-        if (espeak_SetVoiceByName(name.c_str()) == EE_OK && !synthesiseNow("a").empty()) {
+        if (selectEngineVoice(name) && saysSomething("a")) {
             working.push_back(name);
         }
     }
@@ -108,14 +152,29 @@ EspeakVoice::~EspeakVoice() {
 void EspeakVoice::Speak(const std::string& text, bool wait) {
     if (text.empty() || !out_) return;
     const uint64_t serial = nextSerial_++;
-    queue_.push_back({serial, synthesise(text)});
-    if (playingId_ == 0) startNext();
+    if (playingId_ == 0 && queue_.empty()) {
+        speakNow(serial, text);
+    } else {
+        queue_.push_back({serial, synthesise(text)});
+    }
     if (!wait) return;
 
     // Everything ahead of this text is said first.
     int aheadMs = playingMs_;
     for (const Phrase& phrase : queue_) aheadMs += lengthMs(phrase.samples.size());
     out_->holdUntil([this, serial] { return doneSerial_ >= serial; }, aheadMs + kWaitSlackMs);
+}
+
+void EspeakVoice::speakNow(uint64_t serial, const std::string& text) {
+    const int id = out_->open(sampleRate_, 1, [this, serial] { phraseDone(serial); });
+    playingId_ = id;
+    size_t samples = 0;
+    synthesise(text, [&](const int16_t* piece, size_t count) {
+        out_->feed(id, piece, count);
+        samples += count;
+    });
+    out_->close(id);
+    playingMs_ = lengthMs(samples);
 }
 
 void EspeakVoice::startNext() {
@@ -141,12 +200,25 @@ int EspeakVoice::lengthMs(size_t samples) const {
 }
 
 std::vector<int16_t> EspeakVoice::synthesise(const std::string& text) const {
+    std::vector<int16_t> samples;
+    synthesise(text, [&](const int16_t* piece, size_t count) {
+        samples.insert(samples.end(), piece, piece + count);
+    });
+    return samples;
+}
+
+void EspeakVoice::synthesise(const std::string& text, const Chunk& chunk) const {
     // The engine is shared by every voice object: each phrase brings its own
-    // voice, rate and volume.
-    espeak_SetVoiceByName(voices_[selected_].c_str());
-    espeak_SetParameter(espeakRATE, wordsPerMinute_, 0);
-    espeak_SetParameter(espeakVOLUME, volume_, 0);
-    return synthesiseNow(text);
+    // voice, rate and volume (set again only when they differ).
+    EngineSettings& engine = engineSettings();
+    selectEngineVoice(voices_[selected_]);
+    setEngineParameter(espeakRATE, wordsPerMinute_, engine.rate);
+    setEngineParameter(espeakVOLUME, volume_, engine.volume);
+    LeadingSilence silence(static_cast<size_t>(sampleRate_) * kMaxLeadingSilenceMs / 1000);
+    synthesiseNow(text, [&](const int16_t* piece, size_t count) {
+        const size_t skip = silence.skip(piece, count);
+        if (skip < count) chunk(piece + skip, count - skip);
+    });
 }
 
 void EspeakVoice::setRate(int rate) {

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ int espeakWordsPerMinute(int rate);
 // The same speed kept within what espeak-ng accepts.
 int espeakRateParameter(int rate);
 
-// The voice on espeak-ng. Each phrase is synthesised at once into memory
-// (a few milliseconds) and played through the shared AudioOut, one phrase
-// after the other.
+// The voice on espeak-ng, played through the shared AudioOut one phrase after
+// the other. A phrase said while the voice is idle goes out piece by piece as
+// espeak-ng makes it, so its first sound is heard before the rest exists; one
+// queued behind another is made at once and kept until its turn. Either way
+// the phrase starts at its first sound, without espeak-ng's leading silence.
 class EspeakVoice final : public Voice {
 public:
     // Null, with the reason in `error`, when espeak-ng cannot start or none of
@@ -42,8 +45,11 @@ public:
     int RunningState() const override;
 
     // The text as the selected voice, rate and volume would say it: mono
-    // 16-bit samples at sampleRate().
+    // 16-bit samples at sampleRate(), from its first sound on.
     std::vector<int16_t> synthesise(const std::string& text) const;
+    // The same, handed over piece by piece as espeak-ng makes them.
+    using Chunk = std::function<void(const int16_t* samples, size_t count)>;
+    void synthesise(const std::string& text, const Chunk& chunk) const;
     int sampleRate() const { return sampleRate_; }
 
 private:
@@ -53,6 +59,7 @@ private:
     };
 
     EspeakVoice(AudioOut& out, int sampleRate, std::vector<std::string> voices);
+    void speakNow(uint64_t serial, const std::string& text);
     void startNext();
     void phraseDone(uint64_t serial);
     int lengthMs(size_t samples) const;

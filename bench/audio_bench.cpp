@@ -1,0 +1,137 @@
+// What a player hears of the sound path, in one run: from Speak to the first
+// sample of the phrase handed to the sound server (or, with none, to the
+// output's clock), what a phrase and an effect cost the game's thread, and
+// libespeak-ng's own time to its first piece of the same phrase, the floor
+// under the first figure. Run it with a sound server for the real thing:
+//   eval "$(scripts/sound_server.sh start /tmp/snd)" && export PULSE_SERVER PULSE_CLIENTCONFIG
+//   build/bench/pontivar_audio_bench
+#include <espeak-ng/speak_lib.h>
+#include <sndfile.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/audio_out.h"
+#include "platform/espeak_voice.h"
+#include "platform/wav_sound_player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 30;
+const std::string kPhrase = "Dealer shows the Ace of spades. Hand 1, 17.";
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Figure {
+    std::vector<double> values;
+    void print(const char* what) {
+        std::sort(values.begin(), values.end());
+        std::printf("%-44s median %7.2f ms   p90 %7.2f ms   max %7.2f ms   (%zu runs)\n", what,
+                    values[values.size() / 2], values[values.size() * 9 / 10], values.back(),
+                    values.size());
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, int limitMs = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QTest::qWait(1);
+    return done();
+}
+
+int firstChunkCallback(short* wav, int count, espeak_EVENT* events) {
+    auto* first = static_cast<Clock::time_point*>(events->user_data);
+    if (wav != nullptr && count > 0 && *first == Clock::time_point{}) *first = Clock::now();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    plat::HoldGate gate;
+    plat::AudioOut out(gate);
+    std::string error;
+    std::unique_ptr<plat::EspeakVoice> voice = plat::EspeakVoice::create(out, error);
+    if (voice == nullptr) {
+        std::fprintf(stderr, "no voice: %s\n", error.c_str());
+        return 1;
+    }
+    waitFor([&] { return out.connected(); }, 1500);
+    std::printf("sound server: %s\n", out.connected() ? "connected" : "none (silent clock)");
+    // A server's null sink plays nothing for up to 2 s after a stream opens.
+    QTest::qWait(2500);
+
+    Figure toFirstSample;
+    Figure phraseCost;
+    for (int i = 0; i < kRuns; ++i) {
+        const int onsets = out.stats().onsets;
+        const Clock::time_point start = Clock::now();
+        voice->Speak(kPhrase, false);
+        phraseCost.values.push_back(ms(Clock::now() - start));
+        if (!waitFor([&] { return out.stats().onsets > onsets; })) {
+            std::fprintf(stderr, "the phrase was never handed on\n");
+            return 1;
+        }
+        toFirstSample.values.push_back(ms(out.stats().lastOnset - start));
+        waitFor([&] { return voice->RunningState() == plat::Voice::Done; }, 10000);
+        QTest::qWait(20 + i % 7);  // land at different points of the output's cycle
+    }
+
+    QTemporaryDir dir;
+    const std::string wav = dir.filePath("card.wav").toStdString();
+    {
+        // A 50 ms click, as the card's sound is.
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(wav.c_str(), SFM_WRITE, &info);
+        if (file == nullptr) return 1;
+        std::vector<int16_t> click(2205);
+        for (size_t i = 0; i < click.size(); ++i) click[i] = static_cast<int16_t>((i % 50) * 400);
+        sf_writef_short(file, click.data(), static_cast<sf_count_t>(click.size()));
+        sf_close(file);
+    }
+    plat::WavSoundPlayer player(out);
+    Figure effectCost;
+    Figure effectToFirstSample;
+    for (int i = 0; i < kRuns; ++i) {
+        const int onsets = out.stats().onsets;
+        const Clock::time_point start = Clock::now();
+        player.play(wav, false);
+        effectCost.values.push_back(ms(Clock::now() - start));
+        if (!waitFor([&] { return out.stats().onsets > onsets; })) return 1;
+        effectToFirstSample.values.push_back(ms(out.stats().lastOnset - start));
+        waitFor([&] { return out.playing() == 0; });
+        QTest::qWait(20 + i % 7);
+    }
+
+    // libespeak-ng alone, same voice and phrase: its first piece.
+    Figure espeakFirst;
+    espeak_SetSynthCallback(firstChunkCallback);
+    for (int i = 0; i < kRuns; ++i) {
+        Clock::time_point first{};
+        const Clock::time_point start = Clock::now();
+        espeak_Synth(kPhrase.c_str(), kPhrase.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                     nullptr, &first);
+        espeakFirst.values.push_back(ms(first - start));
+    }
+
+    toFirstSample.print("Speak to first sample handed on");
+    phraseCost.print("Speak's cost to the game's thread");
+    effectToFirstSample.print("effect play to first sample handed on");
+    effectCost.print("effect play's cost to the game's thread");
+    espeakFirst.print("libespeak-ng alone: to its first piece");
+    return 0;
+}

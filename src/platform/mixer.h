@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace plat {
+
+// Sums every sound in flight into one stream of interleaved 16-bit stereo
+// frames. The output side (a thread of its own) takes frames with render();
+// the game's side adds, feeds and removes sounds. A sound's end is known in
+// frames of the stream, so it can be told finished once the output has
+// really played that far, and not merely handed it on.
+class Mixer {
+public:
+    static constexpr int kChannels = 2;
+
+    // A sound whose frames (already in the stream's format) come now or later.
+    // Returns its id (never 0).
+    int add();
+    // More frames for the sound, played right after those it already has; a
+    // sound that is removed or sealed takes none.
+    void append(int id, const int16_t* frames, size_t frameCount);
+    // No frames will follow: the sound ends after the last one it was given.
+    void seal(int id);
+    void remove(int id);
+    void removeAll();
+
+    // The next `frameCount` frames of the stream: the sum of every sound,
+    // clipped to 16 bits; silence where nothing plays. A sound that has not
+    // been sealed and runs out of frames waits (silence) for more.
+    void render(int16_t* out, size_t frameCount);
+    // Frames rendered since the mixer was made.
+    int64_t rendered() const;
+
+    // The output has played every frame before `frame`: sounds sealed and
+    // wholly rendered before it are over. True when one became over.
+    bool markPlayed(int64_t frame);
+    // Frames known to be played so far.
+    int64_t played() const;
+    // Takes the ids of the sounds that are over, in the order they ended.
+    std::vector<int> takeFinished();
+
+private:
+    struct Sound {
+        std::vector<int16_t> samples;
+        size_t position = 0;  // in samples
+        bool sealed = false;
+        int64_t endFrame = -1;  // once sealed and wholly rendered
+    };
+
+    void noteEnds();
+
+    mutable std::mutex mutex_;
+    std::map<int, Sound> sounds_;
+    std::vector<int> finished_;
+    std::vector<int32_t> sum_;  // kept, so that rendering allocates nothing once warm
+    int nextId_ = 1;
+    int64_t rendered_ = 0;
+    int64_t played_ = 0;
+};
+
+}  // namespace plat

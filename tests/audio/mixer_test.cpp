@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/leading_silence.h"
+#include "platform/mixer.h"
+#include "platform/sound_converter.h"
+
+namespace {
+
+// Stereo frames with the same value on both sides.
+std::vector<int16_t> frames(std::initializer_list<int16_t> values) {
+    std::vector<int16_t> out;
+    for (int16_t v : values) out.insert(out.end(), {v, v});
+    return out;
+}
+
+std::vector<int16_t> render(plat::Mixer& mixer, size_t frameCount) {
+    std::vector<int16_t> out(frameCount * plat::Mixer::kChannels, 12345);
+    mixer.render(out.data(), frameCount);
+    return out;
+}
+
+TEST(Mixer, SumsSoundsAndClipsInsteadOfWrapping) {
+    struct Case {
+        const char* name;
+        int16_t a;
+        int16_t b;
+        int16_t sum;
+    };
+    const Case cases[] = {
+        {"plain sum", 1000, -250, 750},
+        {"loud positive", 30000, 10000, 32767},
+        {"loud negative", -30000, -10000, -32768},
+        {"edge", 32767, 0, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Mixer mixer;
+        const int a = mixer.add();
+        const int b = mixer.add();
+        mixer.append(a, frames({c.a}).data(), 1);
+        mixer.append(b, frames({c.b}).data(), 1);
+        EXPECT_EQ(render(mixer, 1), frames({c.sum}));
+    }
+}
+
+TEST(Mixer, SilenceWhereNothingPlaysAndAFedSoundKeepsItsOrderAcrossRenders) {
+    plat::Mixer mixer;
+    EXPECT_EQ(render(mixer, 2), frames({0, 0})) << "nothing in flight is silence";
+    const int id = mixer.add();
+    // Fed in pieces, as a phrase is while it is synthesised, and taken in
+    // pieces of another size.
+    mixer.append(id, frames({1, 2, 3}).data(), 3);
+    EXPECT_EQ(render(mixer, 2), frames({1, 2}));
+    mixer.append(id, frames({4, 5}).data(), 2);
+    EXPECT_EQ(render(mixer, 2), frames({3, 4}));
+    EXPECT_EQ(render(mixer, 2), frames({5, 0})) << "a sound not sealed waits for more";
+    mixer.append(id, frames({6}).data(), 1);
+    mixer.seal(id);
+    mixer.append(id, frames({7}).data(), 1);  // after the seal: dropped
+    EXPECT_EQ(render(mixer, 2), frames({6, 0}));
+    EXPECT_EQ(mixer.rendered(), 10);
+}
+
+TEST(Mixer, ASoundIsOverOnlyOnceItsLastFrameHasBeenPlayed) {
+    plat::Mixer mixer;
+    const int shortOne = mixer.add();
+    const int longOne = mixer.add();
+    mixer.append(longOne, frames({1, 1, 1, 1, 1, 1}).data(), 6);
+    mixer.append(shortOne, frames({1, 1}).data(), 2);
+    mixer.seal(longOne);
+    mixer.seal(shortOne);
+    render(mixer, 4);
+    // Rendered is not played: the output still holds those frames.
+    EXPECT_FALSE(mixer.markPlayed(1));
+    EXPECT_TRUE(mixer.takeFinished().empty());
+    EXPECT_TRUE(mixer.markPlayed(4));
+    EXPECT_EQ(mixer.takeFinished(), std::vector<int>{shortOne});
+    render(mixer, 4);
+    EXPECT_FALSE(mixer.markPlayed(3)) << "played never goes back";
+    EXPECT_EQ(mixer.played(), 4);
+    EXPECT_TRUE(mixer.markPlayed(8));
+    EXPECT_EQ(mixer.takeFinished(), std::vector<int>{longOne});
+}
+
+TEST(Mixer, AnEmptySoundEndsWhereItWasSealedAndRemovedSoundsNeverEnd) {
+    plat::Mixer mixer;
+    render(mixer, 3);
+    const int empty = mixer.add();
+    const int removed = mixer.add();
+    mixer.append(removed, frames({9}).data(), 1);
+    mixer.seal(empty);
+    mixer.seal(removed);
+    mixer.remove(removed);
+    EXPECT_EQ(render(mixer, 1), frames({0}));
+    EXPECT_TRUE(mixer.markPlayed(3));
+    EXPECT_EQ(mixer.takeFinished(), std::vector<int>{empty});
+    mixer.markPlayed(100);
+    EXPECT_TRUE(mixer.takeFinished().empty());
+}
+
+TEST(LeadingSilence, DropsQuietSamplesBeforeTheFirstSoundOnlyAndNeverTooMany) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<int16_t>> pieces;
+        size_t maxSkip;
+        std::vector<int16_t> kept;
+    };
+    const Case cases[] = {
+        {"silence then sound", {{0, 3, -32, 500, 0, 7}}, 100, {500, 0, 7}},
+        {"across pieces", {{0, 0}, {1, -40, 0}, {0, 2}}, 100, {-40, 0, 0, 2}},
+        {"sound at once", {{33, 0, 0}}, 100, {33, 0, 0}},
+        {"all quiet but capped", {{0, 0, 0, 0, 0}}, 2, {0, 0, 0}},
+        {"nothing", {{}}, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::LeadingSilence trim(c.maxSkip);
+        std::vector<int16_t> kept;
+        for (const auto& piece : c.pieces) {
+            const size_t skip = trim.skip(piece.data(), piece.size());
+            kept.insert(kept.end(), piece.begin() + static_cast<long>(skip), piece.end());
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
+TEST(SoundConverter, BringsAnyRateToTheOutputsLengthInStereo) {
+    struct Case {
+        int rate;
+        int channels;
+    };
+    const Case cases[] = {{22050, 1}, {44100, 1}, {44100, 2}, {11025, 2}, {48000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " channels");
+        plat::SoundConverter converter(c.rate, c.channels);
+        const size_t inFrames = static_cast<size_t>(c.rate) / 10;  // 100 ms
+        std::vector<int16_t> in(inFrames * c.channels, 8000);
+        // In uneven pieces, as espeak-ng hands them over.
+        std::vector<int16_t> out;
+        size_t at = 0;
+        for (size_t piece : {size_t{7}, size_t{300}, inFrames}) {
+            const size_t take = std::min(piece, inFrames - at) * c.channels;
+            const auto part = converter.push(in.data() + at * c.channels, take, false);
+            out.insert(out.end(), part.begin(), part.end());
+            at += take / c.channels;
+        }
+        const auto rest = converter.push(nullptr, 0, true);
+        out.insert(out.end(), rest.begin(), rest.end());
+        ASSERT_EQ(out.size() % 2, 0u);
+        const long outFrames = static_cast<long>(out.size() / 2);
+        EXPECT_NEAR(outFrames, plat::kOutputRate / 10, 2) << "the sound's length changed";
+        // A steady level stays that level, on both sides, away from the ends.
+        EXPECT_NEAR(out[out.size() / 2], 8000, 80);
+        EXPECT_EQ(out[out.size() / 2], out[out.size() / 2 + 1]);
+    }
+}
+
+TEST(SoundConverter, KeepsSamplesExactlyAtTheOutputRate) {
+    plat::SoundConverter converter(plat::kOutputRate, 2);
+    const std::vector<int16_t> in = {0, 1, -1, 32767, -32768, 100};
+    EXPECT_EQ(converter.push(in.data(), in.size(), true), in);
+}
+
+}  // namespace

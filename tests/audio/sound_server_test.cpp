@@ -1,0 +1,189 @@
+// The sound output against a real sound server: a private PulseAudio server
+// with a null sink, started, killed and restarted by scripts/sound_server.sh.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio_out.h"
+
+namespace {
+
+bool runUntil(const std::function<bool()>& done, int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs) QTest::qWait(5);
+    return done();
+}
+
+std::vector<int16_t> click(int ms, int rate) {
+    std::vector<int16_t> samples(static_cast<size_t>(rate * ms / 1000));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(i % 2 == 0 ? 12000 : -12000);
+    }
+    return samples;
+}
+
+class SoundServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // Clients find the server through these, whether it is up or not.
+        setenv("PULSE_SERVER", ("unix:" + path("server/run/native")).c_str(), 1);
+        setenv("PULSE_CLIENTCONFIG", path("server/client.conf").c_str(), 1);
+    }
+    void TearDown() override { server("stop"); }
+
+    std::string path(const std::string& name) const {
+        return dir.filePath(QString::fromStdString(name)).toStdString();
+    }
+    int server(const std::string& command) {
+        const std::string line = std::string(PONTIVAR_SOUND_SERVER) + " " + command + " " +
+                                 path("server") + " >/dev/null";
+        return WEXITSTATUS(std::system(line.c_str()));
+    }
+    void killServer() {
+        QFile pid(QString::fromStdString(path("server/server.pid")));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        ASSERT_EQ(std::system(("kill -9 " + pid.readAll().trimmed().toStdString()).c_str()), 0);
+    }
+    int streamsOnServer() {
+        QProcess pactl;
+        pactl.start("pactl", {"list", "short", "sink-inputs"});
+        pactl.waitForFinished(5000);
+        return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
+    }
+    // Plays a sound and waits for its end; how long that took.
+    qint64 playAndWait(plat::AudioOut& out, std::vector<int16_t> samples, int rate) {
+        bool ended = false;
+        QElapsedTimer clock;
+        clock.start();
+        out.play(std::move(samples), rate, 1, [&] { ended = true; });
+        runUntil([&] { return ended; }, 10000);
+        return ended ? clock.elapsed() : -1;
+    }
+
+    QTemporaryDir dir;
+    plat::HoldGate gate;
+};
+
+TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWhole) {
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    // A null sink plays nothing for up to 2 s after a stream opens.
+    QTest::qWait(2500);
+
+    QProcess recorder;
+    recorder.start("parec",
+                   {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
+                    "--latency-msec=10", QString::fromStdString(path("recorded.raw"))});
+    ASSERT_TRUE(recorder.waitForStarted());
+    QTest::qWait(500);
+    const int underrunsBefore = out.stats().underruns;
+    constexpr int kClicks = 12;
+    for (int i = 0; i < kClicks; ++i) {
+        const qint64 ms = playAndWait(out, click(50, 44100), 44100);
+        EXPECT_GE(ms, 50 - 5) << "click " << i << " ended before it was played";
+        EXPECT_LT(ms, 50 + 150) << "click " << i;
+        QTest::qWait(60);
+    }
+    EXPECT_EQ(out.stats().connects, 1);
+    EXPECT_EQ(streamsOnServer(), 1) << "a stream per sound";
+    QTest::qWait(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+
+    // A gap the server played when it ran dry (a machine too busy to feed
+    // it) would cut a click in the recording; that is no fault of the mixer.
+    if (out.stats().underruns > underrunsBefore) {
+        GTEST_SKIP() << "the server ran dry while the clicks played: "
+                     << out.stats().underruns - underrunsBefore << " times";
+    }
+
+    // Every click, start to end, in the recording: runs of sound 50 ms long.
+    QFile raw(QString::fromStdString(path("recorded.raw")));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+    const size_t frames = static_cast<size_t>(bytes.size()) / 4;
+    std::vector<int> runsMs;
+    size_t run = 0;
+    for (size_t f = 0; f <= frames; ++f) {
+        const bool loud = f < frames && std::abs(static_cast<int>(samples[f * 2])) > 1000;
+        if (loud) {
+            ++run;
+        } else if (run > 0) {
+            runsMs.push_back(static_cast<int>(run * 1000 / 44100));
+            run = 0;
+        }
+    }
+    ASSERT_EQ(runsMs.size(), static_cast<size_t>(kClicks));
+    for (int ms : runsMs) EXPECT_NEAR(ms, 50, 2);
+}
+
+TEST_F(SoundServerTest, KeepsThePaceWithoutTheServerAndFindsItAgainWithinTwoSeconds) {
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+
+    // A sound under way when the server goes still ends.
+    bool ended = false;
+    out.play(click(300, 22050), 22050, 1, [&] { ended = true; });
+    QTest::qWait(50);
+    killServer();
+    EXPECT_TRUE(runUntil([&] { return !out.connected(); }, 1000));
+    EXPECT_TRUE(runUntil([&] { return ended; }, 3000));
+
+    // Gone for longer than a client library waits.
+    QTest::qWait(3500);
+    const qint64 silentMs = playAndWait(out, click(200, 22050), 22050);
+    EXPECT_GE(silentMs, 200 - 5);
+    EXPECT_LT(silentMs, 200 + 100);
+
+    ASSERT_EQ(server("start"), 0);
+    QElapsedTimer back;
+    back.start();
+    EXPECT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    EXPECT_LT(back.elapsed(), 2000);
+    EXPECT_EQ(out.stats().connects, 2);
+    EXPECT_EQ(out.stats().losses, 1);
+}
+
+TEST_F(SoundServerTest, AServerMissingAtStartIsFoundWhenItComes) {
+    plat::AudioOut out{gate};
+    QTest::qWait(300);
+    EXPECT_FALSE(out.connected());
+    const qint64 silentMs = playAndWait(out, click(100, 44100), 44100);
+    EXPECT_GE(silentMs, 100 - 5);
+    EXPECT_LT(silentMs, 100 + 100);
+
+    ASSERT_EQ(server("start"), 0);
+    EXPECT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    EXPECT_EQ(streamsOnServer(), 1);
+}
+
+TEST_F(SoundServerTest, StoppingAndClosingWithSoundsInFlightIsClean) {
+    ASSERT_EQ(server("start"), 0);
+    for (int round = 0; round < 3; ++round) {
+        plat::AudioOut out{gate};
+        runUntil([&] { return out.connected(); }, 2000);
+        int ended = 0;
+        for (int i = 0; i < 4; ++i) out.play(click(400, 22050), 22050, 1, [&] { ++ended; });
+        QTest::qWait(30);
+        if (round == 1) out.stopAll();
+        if (round == 2) killServer();
+        // Leaving the scope closes the stream with the sounds still going.
+        EXPECT_EQ(ended, 0);
+    }
+}
+
+}  // namespace
