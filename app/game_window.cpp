@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
-#include <cstdio>
-#include <exception>
 
 #include "flow/blackjack.h"
 #include "flow/click_dispatch.h"
@@ -12,41 +10,37 @@
 
 namespace {
 
-// Runs one event of the game. A fault inside it is reported and the game goes
-// on: an exception must not unwind through the event loop and end the
-// program under a player who cannot see what happened.
-template <typename F>
-void guarded(const char* what, F&& event) {
-    try {
-        event();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "pontivar: %s: %s\n", what, e.what());
-    }
+std::string faultLogPath(const Blackjack& form) {
+    const std::string& folder = form.engine.tempFolder;
+    return folder.empty() ? std::string() : folder + "pontivar.log";
 }
 
 }  // namespace
 
 GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
-    : form_(form), gate_(gate), canvas_(form.ctl.Controls) {
+    : form_(form),
+      gate_(gate),
+      guard_(form, plat::FaultLog(faultLogPath(form))),
+      canvas_(form.ctl.Controls) {
     // No caption bar is shown, but the task switcher and screen readers announce the title.
     canvas_.setWindowTitle(QStringLiteral("Pontivar"));
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));
     canvas_.onKeyDown = [this](int keyCode, int shift) {
         plat::HoldGate::Scope event(gate_);
-        guarded("key", [&] {
+        guard_.run("key", [&] {
             form_.Form_KeyDown(keyCode, shift);
             // The open menu list sees the key after the window, as a focused list does.
             if (form_.ctl.lstMenu->Visible) form_.lstMenu_KeyDown(keyCode, shift);
         });
-        canvas_.update();
+        canvas_.showChanges();
     };
     canvas_.onClick = [this](plat::Control& control, int item) {
         plat::HoldGate::Scope event(gate_);
-        guarded("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
-        canvas_.update();
+        guard_.run("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
+        canvas_.showChanges();
     };
     // What is said or asked in a hold is on the screen while it is said.
-    gate_.beforeHold = [this] { canvas_.repaint(); };
+    gate_.beforeHold = [this] { canvas_.showChangesNow(); };
     engine_.setInterval(form_.ctl.Engine->Interval);
     engine_.setTimerType(Qt::CoarseTimer);
     connect(&engine_, &QTimer::timeout, this, &GameWindow::tick);
@@ -73,6 +67,6 @@ void GameWindow::tick() {
     // that falls due during another tick is.
     if (gate_.held()) return;
     plat::HoldGate::Scope event(gate_);
-    guarded("tick", [&] { form_.Engine_Timer(); });
-    canvas_.update();
+    guard_.run("tick", [&] { form_.Engine_Timer(); });
+    canvas_.showChanges();
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "event_guard.h"
 #include "platform/canvas.h"
 #include "platform/hold_gate.h"
 
@@ -27,6 +28,8 @@ private:
 
     Blackjack& form_;
     plat::HoldGate& gate_;
+    // Faults of the window's events go to pontivar.log in the player's folder.
+    EventGuard guard_;
     plat::Canvas canvas_;
     QTimer engine_;
     bool activated_ = false;

@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -437,8 +440,11 @@ TEST_F(CanvasTest, PictureThatCannotBeReadDrawsNothing) {
     }
 }
 
-TEST_F(CanvasTest, PictureFileChangedOnDiskIsReloaded) {
+// Painting never asks the disk whether a picture changed: the file is read
+// again when the game loads it again.
+TEST_F(CanvasTest, PictureIsReadAgainOnlyWhenLoadedAgain) {
     Control& image = add(ControlKind::Image, 100, 100, 100, 100);
+    // Set directly first, as a picture put back after a help page is.
     image.Picture = picturePath("card.png", solidPicture(4, 4, Qt::red));
     EXPECT_EQ(at(shot(), 150, 150), name(kRed));
 
@@ -448,7 +454,34 @@ TEST_F(CanvasTest, PictureFileChangedOnDiskIsReloaded) {
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
                                  QFileDevice::FileModificationTime));
     file.close();
+    EXPECT_EQ(at(shot(), 150, 150), name(kRed)) << "the file was read while painting";
+
+    image.LoadPicture(image.Picture);
     EXPECT_EQ(at(shot(), 150, 150), name(kBlue));
+}
+
+// Pictures are kept at the size they are shown; a box of another size gets
+// its own.
+TEST_F(CanvasTest, PictureFollowsItsBoxToAnotherSize) {
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(255, 0, 0));
+    halves.setPixel(1, 0, qRgb(0, 0, 255));
+    Control& image = add(ControlKind::Image, 100, 100, 100, 50);
+    image.LoadPicture(picturePath("halves.png", halves));
+    EXPECT_EQ(at(shot(), 199, 120), name(kBlue));
+
+    image.Width = 300 * 15;
+    QImage shown = shot();
+    EXPECT_EQ(at(shown, 150, 120), name(kRed));
+    EXPECT_EQ(at(shown, 399, 120), name(kBlue));
+    EXPECT_EQ(at(shown, 400, 120), name(kGround));
+
+    // The same picture at two sizes at once.
+    Control& small = add(ControlKind::Image, 100, 300, 20, 10);
+    small.Picture = image.Picture;
+    shown = shot();
+    EXPECT_EQ(at(shown, 119, 305), name(kBlue));
+    EXPECT_EQ(at(shown, 399, 120), name(kBlue));
 }
 
 // ---- Shapes and lines ----
@@ -821,6 +854,143 @@ TEST_F(CanvasTest, RefreshPaintsBeforeItReturns) {
     // A canvas that is gone no longer listens.
     canvas.reset();
     label.Refresh();
+}
+
+// ---- Painting only what changed ----
+
+// Records the area of every paint the widget receives.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// A table of a few controls, shown and fully painted once.
+class CanvasChangesTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        label = &opaqueLabel(100, 100, 100, 50, kRed);
+        shape = &filledShape(300, 100, 60, 60, kBlue);
+        hidden = &opaqueLabel(100, 300, 100, 50, kYellow);
+        hidden->Visible = false;
+        canvas->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(canvas.get()));
+        painted();
+        canvas->installEventFilter(&recorder);
+    }
+    void TearDown() override { canvas->removeEventFilter(&recorder); }
+
+    // The area the canvas paints for the changes made since the last call.
+    QRegion painted() {
+        recorder.painted = QRegion();
+        canvas->showChanges();
+        QCoreApplication::processEvents();
+        return recorder.painted;
+    }
+
+    // Every pixel of `inner` is in `area`, and `area` lies within `outer`
+    // widened by the few pixels an edge may reach past a box.
+    static void expectCovers(const QRegion& area, const QRegion& inner, const QRegion& outer) {
+        EXPECT_TRUE(inner.subtracted(area).isEmpty()) << "a changed pixel was not painted";
+        QRegion widened;
+        for (const QRect& r : outer) widened += r.adjusted(-3, -3, 3, 3);
+        EXPECT_TRUE(area.subtracted(widened).isEmpty()) << "more than the change was painted";
+    }
+
+    PaintRecorder recorder;
+    Control* label = nullptr;
+    Control* shape = nullptr;
+    Control* hidden = nullptr;
+};
+
+TEST_F(CanvasChangesTest, NothingChangedPaintsNothing) {
+    EXPECT_TRUE(painted().isEmpty());
+    // Properties set to what they already are, and changes no one can see.
+    label->Left = label->Left;
+    label->setCaption(label->Caption());
+    hidden->BackColor = kWhite;
+    hidden->Left += 600;
+    shape->ZOrder(1);
+    shape->ZOrder(0);
+    label->ZOrder(0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(painted().isEmpty());
+    EXPECT_EQ(recorder.paints, 0);
+}
+
+TEST_F(CanvasChangesTest, AChangePaintsWhereTheControlWasAndWhereItIs) {
+    const QRect labelBox(100, 100, 100, 50);
+    label->Left = 250 * 15;
+    label->Top = 300 * 15;
+    const QRect moved(250, 300, 100, 50);
+    QRegion area = painted();
+    expectCovers(area, QRegion(labelBox) + moved, QRegion(labelBox) + moved);
+    EXPECT_EQ(at(shot(), 150, 120), name(kGround));
+
+    shape->FillColor = kYellow;
+    expectCovers(painted(), QRect(300, 100, 60, 60), QRect(300, 100, 60, 60));
+
+    hidden->Visible = true;
+    expectCovers(painted(), QRect(100, 300, 100, 50), QRect(100, 300, 100, 50));
+
+    // Brought forward over the label, only the shape's own area changes (the
+    // smaller of the two that changed places).
+    shape->Left = 240 * 15;
+    shape->Top = 290 * 15;
+    painted();
+    shape->ZOrder(0);
+    expectCovers(painted(), QRect(240, 290, 60, 60), QRect(240, 290, 60, 60));
+}
+
+TEST_F(CanvasChangesTest, RefreshPaintsTheControlBeforeItReturns) {
+    label->Refresh();
+    EXPECT_EQ(recorder.paints, 1);
+    expectCovers(recorder.painted, QRect(100, 100, 100, 50), QRect(100, 100, 100, 50));
+
+    // What else changed is painted with it.
+    recorder.painted = QRegion();
+    shape->FillColor = kWhite;
+    label->Refresh();
+    expectCovers(recorder.painted, QRegion(100, 100, 100, 50) + QRect(300, 100, 60, 60),
+                 QRegion(100, 100, 100, 50) + QRect(300, 100, 60, 60));
+    EXPECT_TRUE(painted().isEmpty()) << "painted twice";
+}
+
+TEST_F(CanvasChangesTest, ANewScaleRepaintsTheWholeTable) {
+    canvas->resize(800, 600);
+    QCoreApplication::processEvents();
+    recorder.painted = QRegion();
+    picbox->Width = 4800;
+    expectCovers(painted(), QRect(0, 0, 800, 600), QRect(0, 0, 800, 600));
+    EXPECT_EQ(at(shot(), 499, 150), name(kRed)) << "the label at the new scale";
+    EXPECT_EQ(at(shot(), 500, 150), name(kGround));
+}
+
+// Where the window is not painted by the raster engine, the raster operations
+// still come out right.
+TEST_F(CanvasTest, PaintedOnAnotherKindOfDeviceTheTableIsTheSame) {
+    opaqueLabel(100, 100, 100, 50, kRed);
+    Control& shape = filledShape(150, 120, 100, 100, kYellow);
+    shape.DrawMode = 7;
+    shape.ZOrder(0);
+    QPicture recording;
+    canvas->render(&recording);
+    QImage replayed(640, 480, QImage::Format_RGB32);
+    replayed.fill(Qt::black);
+    {
+        QPainter p(&replayed);
+        p.drawPicture(0, 0, recording);
+    }
+    const QImage direct = shot();
+    EXPECT_EQ(at(replayed, 175, 130), at(direct, 175, 130));
+    EXPECT_EQ(at(replayed, 175, 130), name(kYellow ^ kRed));
+    EXPECT_EQ(replayed, direct);
 }
 
 TEST_F(CanvasTest, ScreenshotIsAPngOfTheWidget) {

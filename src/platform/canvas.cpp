@@ -1,21 +1,31 @@
 #include "platform/canvas.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QResizeEvent>
 
 namespace plat {
 
 namespace {
 
-// Enough for every card face and sign of the table at full-screen size, so
-// that a hand being dealt never goes back to the disk.
-constexpr int kPictureCacheKilobytes = 64 * 1024;
+// Pictures are kept as read (the small ones: cards, signs, keys) and as shown
+// (every card where it lies, and the title or a help page), so that the cards
+// on the table are never read or sized again while the memory held stays
+// bounded: two screenfuls of pictures as shown, at least this much.
+constexpr int kPicturesReadKilobytes = 4 * 1024;
+constexpr int kPicturesShownKilobytes = 16 * 1024;
+constexpr int kScreenfulsShown = 2;
+
+// Antialiased edges and a bold caption's overhang may reach a pixel or two
+// past a control's box.
+constexpr int kPaintMargin = 2;
 
 constexpr double kMetresPerInch = 0.0254;
 
@@ -146,6 +156,30 @@ Qt::PenStyle dashStyle(int borderStyle) {
     }
 }
 
+// A label's caption as drawn: a line ends at CR LF, LF or a lone CR, as
+// labels show their captions.
+QString captionText(const Control& c) {
+    QString text = QString::fromStdString(c.Caption());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
+    return text;
+}
+
+int captionFlags(const Control& c) {
+    int flags = Qt::AlignTop | Qt::TextIncludeTrailingSpaces;
+    flags |= c.Alignment == 1   ? Qt::AlignRight
+             : c.Alignment == 2 ? Qt::AlignHCenter
+                                : Qt::AlignLeft;
+    // A self-sizing label was fitted by measurement at 96 dpi; hinting at
+    // another scale may need a pixel more, which must not cut off a letter.
+    flags |= c.AutoSize() ? Qt::TextDontClip : Qt::TextWordWrap;
+    return flags;
+}
+
+QRect captionBox(const Control& c, const QRect& r) {
+    return c.BorderStyle() == 1 ? r.adjusted(1, 1, -1, -1) : r;
+}
+
 QPainterPath outline(const QRectF& r, bool circle) {
     QPainterPath path;
     if (circle) {
@@ -219,17 +253,31 @@ int shiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 Canvas::Canvas(ControlCollection& controls, QWidget* parent)
-    : QWidget(parent), controls_(controls), pictures_(kPictureCacheKilobytes) {
+    : QWidget(parent),
+      controls_(controls),
+      pictures_(kPicturesReadKilobytes, kPicturesShownKilobytes) {
     setFocusPolicy(Qt::StrongFocus);
-    // Every pixel is painted from the backbuffer.
+    // Every pixel of the area painted is painted, ground first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The game's Refresh must show the table before it returns, even when the
-    // caller goes on to hold the thread through an animation.
-    controls_.onRefresh = [this] { repaint(); };
+    // The game's Refresh must show the control before it returns, even when
+    // the caller goes on to hold the thread through an animation.
+    controls_.onRefresh = [this](const Control& c) {
+        QRegion area = takeChanges();
+        if (c.Visible) area += paintedBounds(c, trackedMapping_) & rect();
+        if (!area.isEmpty()) repaint(area);
+    };
 }
 
 Canvas::~Canvas() {
     controls_.onRefresh = nullptr;
+}
+
+void Canvas::resizeEvent(QResizeEvent* event) {
+    const QSizeF pixels = QSizeF(event->size()) * devicePixelRatioF();
+    const double screenful = pixels.width() * pixels.height() * 4 / 1024;
+    pictures_.setShownLimit(std::max<qsizetype>(
+        kPicturesShownKilobytes, static_cast<qsizetype>(kScreenfulsShown * screenful)));
+    QWidget::resizeEvent(event);
 }
 
 bool Canvas::saveScreenshot(const QString& path) {
@@ -286,52 +334,97 @@ int Canvas::listTopRow(const Control& c, const QRect& inner, int rowHeight) cons
     return selected >= rows ? selected - rows + 1 : 0;
 }
 
-QImage Canvas::picture(const std::string& path) {
-    if (path.empty()) return {};
-    QString file = QString::fromStdString(path);
-    QFileInfo info(file);
-    if (!info.isFile()) return {};
-    QDateTime modified = info.lastModified();
-    if (CachedPicture* hit = pictures_.object(file); hit != nullptr && hit->modified == modified) {
-        return hit->image;
+QRect Canvas::paintedBounds(const Control& c, const Mapping& m) const {
+    QRect r;
+    switch (c.kind()) {
+        case ControlKind::PictureBox:
+            return rect();
+        case ControlKind::Timer:
+            return {};
+        case ControlKind::Line: {
+            const double reach = c.BorderWidth / 2.0 + 1;
+            r = QRectF(m.point(c.X1, c.Y1), m.point(c.X2, c.Y2))
+                    .normalized()
+                    .adjusted(-reach, -reach, reach, reach)
+                    .toAlignedRect();
+            break;
+        }
+        case ControlKind::Label:
+            r = m.rect(c);
+            // Only a self-sizing caption may be drawn past its box.
+            if (c.AutoSize() && !c.Caption().empty()) {
+                const QFontMetrics metrics(fontFor(c, *this, m), this);
+                r |= metrics.boundingRect(captionBox(c, r), captionFlags(c), captionText(c));
+            }
+            break;
+        default:
+            r = m.rect(c);
+            break;
     }
-    // An unreadable file is cached too (as a null image) so that it is not
-    // read again on every paint.
-    QImage image(file);
-    if (!image.isNull()) {
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                              : QImage::Format_RGB32);
-    }
-    int kilobytes = static_cast<int>(std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    pictures_.insert(file, new CachedPicture{modified, image}, kilobytes);
-    return image;
+    return r.adjusted(-kPaintMargin, -kPaintMargin, kPaintMargin, kPaintMargin);
 }
 
-void Canvas::paintEvent(QPaintEvent* /*event*/) {
-    // Raster operations are only honoured by the raster engine, so the table
-    // is drawn on an image of our own and then copied to the window.
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize();
-    if (pixels.isEmpty()) return;
-    if (backbuffer_.size() != pixels) backbuffer_ = QImage(pixels, QImage::Format_RGB32);
-    if (backbuffer_.isNull()) return;
-    backbuffer_.setDevicePixelRatio(dpr);
-    backbuffer_.setDotsPerMeterX(qRound(logicalDpiX() / kMetresPerInch));
-    backbuffer_.setDotsPerMeterY(qRound(logicalDpiY() / kMetresPerInch));
-    {
-        QPainter p(&backbuffer_);
-        paintModel(p, mapping());
+QRegion Canvas::takeChanges() {
+    const Mapping m = mapping();
+    auto bounds = [&](const Control& c) { return paintedBounds(c, m); };
+    if (!(m == trackedMapping_) || size() != trackedSize_) {
+        // The whole table is drawn at a new scale.
+        trackedMapping_ = m;
+        trackedSize_ = size();
+        changes_.forget();
+        changes_.changes(controls_, bounds);
+        return QRegion(rect());
     }
+    return changes_.changes(controls_, bounds) & rect();
+}
+
+void Canvas::showChanges() {
+    const QRegion area = takeChanges();
+    if (!area.isEmpty()) update(area);
+}
+
+void Canvas::showChangesNow() {
+    const QRegion area = takeChanges();
+    if (!area.isEmpty()) repaint(area);
+}
+
+void Canvas::paintEvent(QPaintEvent* event) {
     QPainter window(this);
-    window.drawImage(QPoint(0, 0), backbuffer_);
+    // Raster operations (the shapes' DrawMode) are only honoured by the raster
+    // engine, which paints the window's own backing store on X11, Wayland and
+    // the offscreen platform alike. Anywhere else the area is drawn on an image
+    // of its own, no larger than the area, and copied.
+    if (window.paintEngine()->type() == QPaintEngine::Raster) {
+        paintModel(window, mapping(), event->region());
+        return;
+    }
+    const QRect area = event->rect();
+    const qreal dpr = devicePixelRatioF();
+    QImage buffer((QSizeF(area.size()) * dpr).toSize(), QImage::Format_RGB32);
+    if (buffer.isNull()) return;
+    buffer.setDevicePixelRatio(dpr);
+    buffer.setDotsPerMeterX(qRound(logicalDpiX() / kMetresPerInch));
+    buffer.setDotsPerMeterY(qRound(logicalDpiY() / kMetresPerInch));
+    {
+        QPainter p(&buffer);
+        p.translate(-area.topLeft());
+        paintModel(p, mapping(), event->region());
+    }
+    window.drawImage(area.topLeft(), buffer);
 }
 
-void Canvas::paintModel(QPainter& p, const Mapping& m) {
+void Canvas::paintModel(QPainter& p, const Mapping& m, const QRegion& area) {
+    // The painter is clipped to the area already; what is drawn past it is
+    // dropped.
     const Control* surface = picbox();
-    p.fillRect(rect(), surface != nullptr ? qcolour(surface->BackColor) : QColor(Qt::black));
+    p.fillRect(area.boundingRect(),
+               surface != nullptr ? qcolour(surface->BackColor) : QColor(Qt::black));
     p.setRenderHint(QPainter::TextAntialiasing);
+    // A control clear of the area leaves it as it is: only the others are drawn.
+    const bool whole = QRegion(rect()).subtracted(area).isEmpty();
+    auto touches = [&](const Control& c) { return whole || area.intersects(paintedBounds(c, m)); };
     for (const Control* c : controls_.stacking()) {
-        if (!c->Visible) continue;
+        if (!c->Visible || !touches(*c)) continue;
         p.save();
         switch (c->kind()) {
             case ControlKind::Label:
@@ -353,7 +446,7 @@ void Canvas::paintModel(QPainter& p, const Mapping& m) {
     }
     // A list box is a window of its own, always in front of the drawn controls.
     for (const Control* c : controls_.stacking()) {
-        if (!c->Visible || c->kind() != ControlKind::ListBox) continue;
+        if (!c->Visible || c->kind() != ControlKind::ListBox || !touches(*c)) continue;
         p.save();
         paintListBox(p, *c, m);
         p.restore();
@@ -364,35 +457,18 @@ void Canvas::paintLabel(QPainter& p, const Control& c, const Mapping& m) {
     QRect r = m.rect(c);
     if (r.isEmpty()) return;
     if (c.BackStyle == 1) p.fillRect(r, qcolour(c.BackColor));
-    QRect textRect = r;
-    if (c.BorderStyle() == 1) {
-        drawFrame(p, r, kFrame);
-        textRect = r.adjusted(1, 1, -1, -1);
-    }
+    if (c.BorderStyle() == 1) drawFrame(p, r, kFrame);
     if (c.Caption().empty()) return;
-    QString text = QString::fromStdString(c.Caption());
-    // A line ends at CR LF, LF or a lone CR, as labels show their captions.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace('\r', '\n');
-    int flags = Qt::AlignTop | Qt::TextIncludeTrailingSpaces;
-    flags |= c.Alignment == 1   ? Qt::AlignRight
-             : c.Alignment == 2 ? Qt::AlignHCenter
-                                : Qt::AlignLeft;
-    // A self-sizing label was fitted by measurement at 96 dpi; hinting at
-    // another scale may need a pixel more, which must not cut off a letter.
-    flags |= c.AutoSize() ? Qt::TextDontClip : Qt::TextWordWrap;
     p.setFont(fontFor(c, *p.device(), m));
     p.setPen(qcolour(c.ForeColor));
-    p.drawText(textRect, flags, text);
+    p.drawText(captionBox(c, r), captionFlags(c), captionText(c));
 }
 
 void Canvas::paintImage(QPainter& p, const Control& c, const Mapping& m) {
     QRect r = m.rect(c);
-    QImage image = picture(c.Picture);
-    if (!image.isNull() && !r.isEmpty()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(r, image);
-    }
+    const QImage image =
+        pictures_.at(c.Picture, c.pictureFileTime(), r, p.device()->devicePixelRatioF());
+    if (!image.isNull()) p.drawImage(r.topLeft(), image);
     if (c.BorderStyle() == 1) drawFrame(p, r, kFrame);
 }
 

@@ -4,14 +4,15 @@
 #include <functional>
 #include <string>
 
-#include <QCache>
-#include <QDateTime>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
+#include "platform/change_tracker.h"
 #include "platform/control_collection.h"
+#include "platform/picture_cache.h"
 
 namespace plat {
 
@@ -24,6 +25,10 @@ int shiftState(Qt::KeyboardModifiers modifiers);
 // The window's surface: paints the retained controls, scaled so that the
 // table surface (the picture box) fills the widget, and hands keys and clicks
 // back to the game in the game's own terms. The collection must outlive it.
+//
+// Nothing is painted until it changes: after each event the owner calls
+// showChanges(), and only the area of the controls that look different is
+// painted again, so a table left alone costs nothing.
 class Canvas : public QWidget {
     Q_OBJECT
 
@@ -38,6 +43,12 @@ public:
     // After a key or click has been handed to the game.
     std::function<void()> onAfterEvent;
 
+    // Paints, at the next turn of the event loop, whatever looks different
+    // since the last call.
+    void showChanges();
+    // The same, painted before it returns.
+    void showChangesNow();
+
     // What the window shows now, as a PNG file.
     bool saveScreenshot(const QString& path);
 
@@ -47,6 +58,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Tab is a game key, not a way out of the window.
@@ -61,11 +73,7 @@ private:
         QPointF point(float x, float y) const { return {x * sx, y * sy}; }
         // How much larger than at 96 dpi text is drawn.
         double fontScale() const { return std::min(sx, sy) * 15; }
-    };
-
-    struct CachedPicture {
-        QDateTime modified;
-        QImage image;
+        bool operator==(const Mapping&) const = default;
     };
 
     Control* picbox() const;
@@ -73,9 +81,12 @@ private:
     QFont fontFor(const Control& c, const QPaintDevice& device, const Mapping& m) const;
     int listRowHeight(const Control& c, const Mapping& m) const;
     int listTopRow(const Control& c, const QRect& inner, int rowHeight) const;
-    QImage picture(const std::string& path);
+    // Every pixel the control may touch when painted.
+    QRect paintedBounds(const Control& c, const Mapping& m) const;
+    // The area to paint again since the last call.
+    QRegion takeChanges();
 
-    void paintModel(QPainter& p, const Mapping& m);
+    void paintModel(QPainter& p, const Mapping& m, const QRegion& area);
     void paintLabel(QPainter& p, const Control& c, const Mapping& m);
     void paintImage(QPainter& p, const Control& c, const Mapping& m);
     void paintShape(QPainter& p, const Control& c, const Mapping& m);
@@ -83,8 +94,11 @@ private:
     void paintListBox(QPainter& p, const Control& c, const Mapping& m);
 
     ControlCollection& controls_;
-    QImage backbuffer_;
-    QCache<QString, CachedPicture> pictures_;
+    PictureCache pictures_;
+    ChangeTracker changes_;
+    // The scale the tracked bounds were measured at.
+    Mapping trackedMapping_;
+    QSize trackedSize_;
 };
 
 }  // namespace plat

@@ -1,5 +1,9 @@
 #include "platform/control.h"
 
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
 #include "platform/control_collection.h"
 
 namespace plat {
@@ -50,6 +54,17 @@ void Control::fitCaption() {
     Height = s.height + border;
 }
 
+void Control::LoadPicture(const std::string& path) {
+    Picture = path;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    // Since 1970, so that any real file is later than the 0 of "unknown".
+    pictureFileTime_ = error ? 0
+                             : std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::file_clock::to_sys(written).time_since_epoch())
+                                   .count();
+}
+
 void Control::ZOrder(int position) {
     if (position == 0) {
         owner_.bringToFront(*this);
@@ -59,7 +74,7 @@ void Control::ZOrder(int position) {
 }
 
 void Control::Refresh() {
-    owner_.refresh();
+    owner_.refresh(*this);
 }
 
 void Control::copyPropertiesFrom(const Control& o) {
@@ -82,6 +97,7 @@ void Control::copyPropertiesFrom(const Control& o) {
     X2 = o.X2;
     Y2 = o.Y2;
     Picture = o.Picture;
+    pictureFileTime_ = o.pictureFileTime_;
     items = o.items;
     ListIndex = o.ListIndex;
     Interval = o.Interval;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,13 @@ public:
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool on);
 
-    void LoadPicture(const std::string& path) { Picture = path; }
+    // Notes when the file was last written, so that a picture is read again
+    // when the game loads a file that changed, and the disk need never be
+    // asked while painting.
+    void LoadPicture(const std::string& path);
+    // The modification time of the picture's file as LoadPicture found it, in
+    // nanoseconds since 1970; 0 when unknown (set directly, or no such file).
+    std::int64_t pictureFileTime() const { return pictureFileTime_; }
 
     // 0 brings the control to the front of the stacking order, 1 sends it to the back.
     void ZOrder(int position);
@@ -95,6 +102,7 @@ private:
     bool fontBold_ = true;
     int borderStyle_ = 0;
     bool autoSize_ = false;
+    std::int64_t pictureFileTime_ = 0;
 };
 
 }  // namespace plat

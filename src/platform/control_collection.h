@@ -32,10 +32,11 @@ public:
 
     const TextMeasurer& measurer() const { return measurer_; }
 
-    // Called by Refresh(); the canvas repaints at once.
-    std::function<void()> onRefresh;
-    void refresh() const {
-        if (onRefresh) onRefresh();
+    // Called by a control's Refresh(); the canvas paints it, and whatever
+    // else has changed, at once.
+    std::function<void(const Control&)> onRefresh;
+    void refresh(const Control& c) const {
+        if (onRefresh) onRefresh(c);
     }
 
 private:
