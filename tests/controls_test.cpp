@@ -150,8 +150,12 @@ TEST_F(FormControlsTest, TheInsuranceBannerAndTheMenuLabelAfterStartUp) {
     EXPECT_TRUE(menu.Visible);
     EXPECT_EQ(menu.Caption(), "?");
     EXPECT_FLOAT_EQ(menu.Left, 0);
-    EXPECT_FLOAT_EQ(menu.Width, 300);
-    EXPECT_FLOAT_EQ(menu.FontSize(), 12);
+    // 300 twips square and 12 points on the design's window, grown as the
+    // fonts are (16200 / 6840 on this screen).
+    const float yy = 16200.f / 6840.f;
+    EXPECT_FLOAT_EQ(menu.Width, 300 * yy);
+    EXPECT_FLOAT_EQ(menu.Height, 300 * yy);
+    EXPECT_FLOAT_EQ(menu.FontSize(), 12 * yy);
     // The markers are round again, whatever the two scale factors did to them.
     for (int i = 0; i <= 3; ++i) {
         EXPECT_FLOAT_EQ(game().ctl.shpInsurance(i).Width, game().ctl.shpInsurance(i).Height);

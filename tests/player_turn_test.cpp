@@ -177,7 +177,8 @@ TEST_F(PlayerTurnTest, ASplitPlaysBothHalvesAndABustFirstHalfGoesStraightOn) {
     EXPECT_EQ(game().table.splitFirstHalf[1][0], 23);
     EXPECT_EQ(hand(1)[0], 11);
     EXPECT_EQ(game().ctl.lblPlayer(0).Caption(), "Split #2");
-    EXPECT_FLOAT_EQ(game().ctl.imgCard(6).Left, 600);
+    EXPECT_FLOAT_EQ(game().ctl.imgCard(6).Left, game().ctl.imgCard(1).Left)
+        << "the second half starts the row where the first half did";
     choose(Stand);
     EXPECT_TRUE(heardLine("You stand on 11"));
     EXPECT_EQ(game().flow.mode, RoundOver);

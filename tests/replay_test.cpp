@@ -86,7 +86,7 @@ TEST_F(ReplayTest, BadScriptLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* line;
     } cases[] = {{"key Hyper+F1"}, {"key F13"}, {"tick many"}, {"click lblNothing(2)"},
-                 {"answer Maybe"}, {"dance"},   {"wait 5"}};
+                 {"answer Maybe"}, {"dance"},   {"wait 5"},    {"layout now"}};
     for (const Case& c : cases) {
         ReplayRun run = replay(writeScript(std::string("# first\n\ntick 1\n") + c.line + "\n"));
         EXPECT_EQ(run.status, 2) << c.line << "\n" << run.err;

@@ -52,12 +52,11 @@ TEST_F(WindowHold, AClickedChoiceHoldsTheTimerThroughItsPause) {
     size_t eventsAtPause = 0;
     size_t eventsAfterPause = 0;
     std::string bufferAfterPause;
-    int paintsAtPause = -1;
+    int paintsBeforeClick = -1;
     int paintsInPause = -1;
     std::unique_ptr<PaintCounter> counter;
     h->host.onSleep = [&](int ms) {
         eventsAtPause = h->transcript.size();
-        paintsAtPause = counter->paints;
         QTimer::singleShot(ms / 2, [&] { paintsInPause = counter->paints; });
         gate.sleep(ms);
         eventsAfterPause = h->transcript.size();
@@ -72,12 +71,14 @@ TEST_F(WindowHold, AClickedChoiceHoldsTheTimerThroughItsPause) {
 
     // Stand: the click buffers Enter, says the choice and pauses 500 ms, in
     // which five ticks would fall due.
+    paintsBeforeClick = counter->paints;
     clickThroughWindow(window, game().ctl.imgOption(1));
     ASSERT_GT(eventsAtPause, 0U) << "the click did not pause";
     EXPECT_EQ(eventsAfterPause, eventsAtPause) << "a tick ran inside the held click";
     EXPECT_EQ(bufferAfterPause.size(), 2U) << "the Enter was taken inside the held click";
     // The lit choice is on the screen while the game pauses on it.
-    EXPECT_GT(paintsInPause, paintsAtPause) << "the window was not drawn before the pause";
+    // (The lit choice may be drawn by its Refresh or as the pause begins.)
+    EXPECT_GT(paintsInPause, paintsBeforeClick) << "the window was not drawn before the pause";
 
     // Once the click has returned the timer runs again and takes the Enter.
     runEventsFor(350);

@@ -60,7 +60,7 @@ TEST_F(WindowScreenshot, TheTitleScreenAndAHelpPageWithTheirPictures) {
     h.key(vk::F1);
     h.key(vk::F1);
     QImage page = shot("help-page-1");
-    EXPECT_EQ(at(page, 600, 300), QColor(0, 146, 64)) << "the page's green top band";
+    EXPECT_EQ(at(page, 1500, 300), QColor(0, 146, 64)) << "the page's green top band";
 }
 
 TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {

@@ -115,8 +115,24 @@ QFont serifFont(int pixelSize, bool bold) {
     return makeFont(kSerif, pixelSize, bold);
 }
 
+namespace {
+thread_local qreal tDrawingScale = 1;
+}  // namespace
+
+DrawingScale::DrawingScale(qreal scale) : outer_(tDrawingScale) {
+    tDrawingScale = scale;
+}
+
+DrawingScale::~DrawingScale() {
+    tDrawingScale = outer_;
+}
+
 QImage newPicture(int width, int height, QColor ground) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = tDrawingScale;
+    QImage image(qRound(width * scale), qRound(height * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    // A painter on the picture draws in its own size, scaled to the pixels.
+    image.setDevicePixelRatio(scale);
     image.fill(ground);
     return image;
 }

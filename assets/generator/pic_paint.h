@@ -34,8 +34,23 @@ QFont sansFont(int pixelSize, bool bold = true);
 QFont serifFont(int pixelSize, bool bold = true);
 
 // A picture to draw on: premultiplied, so that the painter is fast, and
-// filled with `ground`.
+// filled with `ground`. `width` and `height` are the picture's own size, in
+// which it is drawn; under a DrawingScale it has that many times the pixels.
 QImage newPicture(int width, int height, QColor ground = Qt::transparent);
+
+// While one lives, the pictures its thread draws come out `scale` times as
+// many pixels across and down, drawn from the same shapes at the same places:
+// the high-resolution twins of the pictures.
+class DrawingScale {
+public:
+    explicit DrawingScale(qreal scale);
+    ~DrawingScale();
+    DrawingScale(const DrawingScale&) = delete;
+    DrawingScale& operator=(const DrawingScale&) = delete;
+
+private:
+    qreal outer_;
+};
 
 // A painter that smooths edges, text and scaled pictures.
 class Painter : public QPainter {

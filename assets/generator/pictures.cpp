@@ -14,6 +14,7 @@
 #include "pic_catalog.h"
 #include "pic_gif_writer.h"
 #include "pic_help.h"
+#include "pic_hires.h"
 #include "pic_paint.h"
 
 namespace {
@@ -86,6 +87,11 @@ bool writePictures(const std::string& outDir, const std::string& helpDir, std::s
     for (const pic::PictureEntry& entry : pic::pictureCatalogue()) {
         jobs.push_back([&](std::string& e) {
             return writeGif(outDir, entry.name, entry.draw(), entry.look, e);
+        });
+    }
+    for (const pic::HighResolutionPicture& twin : pic::highResolutionPictures()) {
+        jobs.push_back([&outDir, &twin](std::string& e) {
+            return pic::writeHighResolutionPicture(outDir, twin, e);
         });
     }
     return runAll(jobs, error);

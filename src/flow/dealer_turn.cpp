@@ -1,6 +1,7 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 #include "screens/bet_caption.h"
+#include "screens/table_area.h"
 
 namespace {
 
@@ -31,14 +32,14 @@ BlockResult Blackjack::dealerTurn() {
         ctl.imgOption(i).Visible = false;
         ctl.imgOption(i).Refresh();
     }
-    const double W = svc.host.screenWidth();
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     const auto H = static_cast<float>(svc.host.screenHeight());
-    const long u = plat::CInt((W - 3000) / 4);
+    const long u = plat::CInt((static_cast<double>(area.width) - 3000) / 4);
     ctl.shpSel->Visible = false;
 
     for (int i = 1; i <= 4; ++i) {
         const auto hs = static_cast<size_t>(i);
-        const auto x = static_cast<float>((u + 600) * (i - 1) + 600);
+        const auto x = static_cast<float>(area.left + (u + 600) * (i - 1) + 600);
         ctl.imgPlayer(i - 1).Visible = false;
         plat::Control& box = ctl.shpArea(i - 1);
         box.Visible = false;

@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ long long Blackjack::spareChips(int hand) const {
 }
 
 BlockResult Blackjack::firstHandTurn() {
-    const auto W = static_cast<float>(svc.host.screenWidth());
-    for (int i = 0; i <= 3; ++i) ctl.lblPlayer(i).Width = W;
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    for (int i = 0; i <= 3; ++i) ctl.lblPlayer(i).Width = static_cast<float>(area.width);
     nextHandStep();
     return BlockResult::ToPump;
 }
@@ -113,8 +114,9 @@ void Blackjack::carryOutChoice(int h) {
                 plat::Control& caption = ctl.lblPlayer(0);
                 caption.setCaption("Split #1");
                 caption.Top = ctl.imgCard(h).Top - caption.Height;
-                caption.Width = static_cast<float>(svc.host.screenWidth());
-                caption.Left = 1500;
+                const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+                caption.Width = static_cast<float>(area.width);
+                caption.Left = static_cast<float>(area.left + 1500);
                 caption.Alignment = 0;
                 caption.Visible = true;
                 sayit2("split 1");
@@ -184,7 +186,8 @@ void Blackjack::carryOutChoice(int h) {
                     row = table.splitSecondHalf[hs];
                     for (int i = 11; i <= 60; ++i) ctl.imgCard(i).Visible = false;
                     plat::Control& second = ctl.imgCard(h + 5);
-                    second.Left = 600;
+                    second.Left = static_cast<float>(
+                        tableArea(svc.host.screenWidth(), svc.host.screenHeight()).left + 600);
                     second.Visible = true;
                     table.handImages.fill(-1);
                     table.handImages[0] = 1;
@@ -209,7 +212,7 @@ void Blackjack::carryOutChoice(int h) {
                     sayit2("I will play my hand to see what would have happened");
                 }
                 row[0] = 0;
-                table.tally[hs][2] += 1;
+                countOne(table.tally[hs][2]);
                 nextHandStep();
                 return;
             }

@@ -26,4 +26,13 @@ std::string embeddedPicture(const std::string& type, const std::string& name) {
     return resourcePath(type, name).toStdString();
 }
 
+std::string highResolutionPicture(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos) name.erase(dot);
+    if (name.empty()) return "";
+    const QString twin = resourcePath("hires", name);
+    return QFile::exists(twin) ? twin.toStdString() : "";
+}
+
 }  // namespace plat

@@ -12,4 +12,10 @@ std::optional<std::string> LoadResData(const std::string& type, const std::strin
 // A picture embedded in the program, as a path an image control can show.
 std::string embeddedPicture(const std::string& type, const std::string& name);
 
+// The larger twin embedded for the picture at `path`, a file written from the
+// program's resources or a resource itself: found by the picture's name
+// without folder or extension ("as.gif" finds HIRES/AS), as a path a picture
+// can be read from; empty when the picture has none.
+std::string highResolutionPicture(const std::string& path);
+
 }  // namespace plat

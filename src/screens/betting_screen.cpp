@@ -1,6 +1,7 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 #include "screens/bet_caption.h"
+#include "screens/table_area.h"
 
 // The single player's pool, centred above the seats.
 void Blackjack::placePoolLabel() {
@@ -26,16 +27,17 @@ void Blackjack::placeSeatChipLabel(int seat) {
 void Blackjack::bettingScreen() {
     const double W = svc.host.screenWidth();
     const double H = svc.host.screenHeight();
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     ctl.picbox->BackColor = plat::rgb(0, 64, 0);
     for (int i = 0; i <= 3; ++i) ctl.shpArea(i).FillStyle = 1;
 
     const long t = plat::CInt(H / 4);
-    const long w = plat::CInt((W - 3000) / 4);
+    const long w = plat::CInt((static_cast<double>(area.width) - 3000) / 4);
     const bool single = table.playerMode == SinglePlayer;
 
     for (int i = 0; i <= 3; ++i) {
         const int n = i + 1;
-        const auto x = static_cast<float>((w + 600) * i + 600);
+        const auto x = static_cast<float>(area.left + (w + 600) * i + 600);
 
         plat::Control& player = ctl.lblPlayer(i);
         player.Left = x;

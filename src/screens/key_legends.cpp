@@ -121,4 +121,6 @@ void Blackjack::showinsurance() {
     ctl.lblOptMenu(19).Left = ctl.imgKey(4).Left + ctl.imgKey(4).Width;
 
     showLegend(17, 19);
+    // The menu label, grown with the screen, reaches over the legend's corner.
+    ctl.lblMenu->ZOrder(0);
 }

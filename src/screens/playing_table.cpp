@@ -1,15 +1,16 @@
 #include "flow/blackjack.h"
+#include "screens/table_area.h"
 
 void Blackjack::playingTable() {
-    const auto W = static_cast<float>(svc.host.screenWidth());
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     const auto H = static_cast<float>(svc.host.screenHeight());
     ctl.shpSel->Visible = false;
     ctl.lblOptMenu(0).Visible = false;
 
     plat::Control& banner = *ctl.lblInsurance;
     banner.Top = H / 2 - banner.Height - 300;
-    banner.Left = 300;
-    banner.Width = W - 600;
+    banner.Left = static_cast<float>(area.left + 300);
+    banner.Width = static_cast<float>(area.width - 600);
 
     table.selection = -1;
     ctl.picbox->BackColor = plat::rgb(0, 64, 0);

@@ -1,4 +1,5 @@
 #include "flow/blackjack.h"
+#include "screens/table_area.h"
 
 using plat::ControlKind;
 
@@ -8,6 +9,15 @@ void Blackjack::setscreen() {
     ctl.picbox->Width = static_cast<float>(svc.host.screenWidth());
     ctl.picbox->Height = static_cast<float>(svc.host.screenHeight());
     resizescreen(xx, yy);
+
+    // A settled hand's result picture is as wide as its total label; on a
+    // screen wider than 4:3 the label keeps the width it has on a 4:3 screen
+    // of the same height, as the rest of the table does.
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    if (area.width < svc.host.screenWidth()) {
+        plat::Control& total = ctl.lblTotal(0);
+        total.Width = total.Width * (static_cast<float>(area.width) / ctl.picbox->Width);
+    }
 }
 
 void Blackjack::resizescreen(float xx, float yy) {

@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 bool Blackjack::handIsFull(int hand) {
     return cardCount(rowOf(hand)) >= 12;
@@ -23,17 +24,18 @@ void Blackjack::drawacard() {
     }
     const float top = player ? ctl.imgCard(target).Top : 600;
 
-    const double W = svc.host.screenWidth();
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const auto W = static_cast<double>(area.width);  // the table's, the screen's up to 4:3
     double s = w + 300.0;
     if ((n + 1) * s + 2400 > W && n > 0) {
-        // Squeeze the row so that the newest card still ends well inside the screen.
+        // Squeeze the row so that the newest card still ends well inside the table.
         s = static_cast<double>(plat::CInt((W - 2400 - w) / n));
         for (int i = 2; i <= images[0]; ++i) {
             ctl.imgCard(images[static_cast<size_t>(i)]).Left =
-                static_cast<float>(s * (i - 1) + 600);
+                static_cast<float>(area.left + s * (i - 1) + 600);
         }
     }
-    const auto left = static_cast<float>(600 + s * n);
+    const auto left = static_cast<float>(area.left + 600 + s * n);
 
     const int position = takeNextCard();
     row[static_cast<size_t>(n) + 1] = position;
@@ -79,8 +81,9 @@ void Blackjack::drawacard() {
 
 void Blackjack::turnholecard() {
     engine.speakSyncNext = 1;
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     plat::Control& up = ctl.imgCard(5);
-    up.Left = 600;
+    up.Left = static_cast<float>(area.left + 600);
     up.Visible = true;
     up.Refresh();
 
@@ -96,7 +99,7 @@ void Blackjack::turnholecard() {
 
     plat::Control& hole = ctl.imgCard(10);
     hole.LoadPicture(cardPicture(row[2]));
-    hole.Left = up.Width + 900;
+    hole.Left = up.Left + 300 + up.Width;
     hole.ZOrder(0);
     hole.Visible = true;
     hole.Refresh();

@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 int Blackjack::nextplayer() {
     int next = 5;
@@ -28,7 +29,7 @@ int Blackjack::nextplayer() {
 
 void Blackjack::highlighthand() {
     const int h = table.currentHand;
-    const auto W = static_cast<float>(svc.host.screenWidth());
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     const auto H = static_cast<float>(svc.host.screenHeight());
     for (int i = 0; i <= 3; ++i) {
         ctl.lblPlayer(i).Visible = false;
@@ -40,8 +41,8 @@ void Blackjack::highlighthand() {
     }
     plat::Control& band = *ctl.shpSel;
     band.Top = ctl.shpArea(0).Top;
-    band.Left = 300;
-    band.Width = W - 600;
+    band.Left = static_cast<float>(area.left + 300);
+    band.Width = static_cast<float>(area.width - 600);
     band.Height = H / 2;
     band.BackStyle = 0;
     band.DrawMode = 13;
@@ -52,13 +53,13 @@ void Blackjack::highlighthand() {
 
     plat::Control& first = ctl.imgCard(h);
     const plat::Control& caption = ctl.lblPlayer(h - 1);
-    first.Left = 600;
+    first.Left = static_cast<float>(area.left + 600);
     first.Top = caption.Top + caption.Height + 1200;
     first.ZOrder(0);
     first.Visible = true;
     plat::Control& second = ctl.imgCard(h + 5);
     second.Top = first.Top;
-    second.Left = 900 + first.Width;
+    second.Left = first.Left + 300 + first.Width;
     second.ZOrder(0);
     second.Visible = true;
     ctl.imgCard(5).Visible = true;
@@ -84,10 +85,10 @@ void Blackjack::showscore() {
     plat::Control& score = *ctl.imgScore;
     score.LoadPicture(engine.tempFolder + picture + ".gif");
     const plat::Control& first = ctl.imgCard(h);
-    const double W = svc.host.screenWidth();
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     score.Top = first.Top - 600;
     long x = plat::CInt((first.Width + 300.0) * n + first.Left - 300);
-    if (x > W - 1200) x = static_cast<long>(W - 1800);
+    if (x > area.right() - 1200) x = area.right() - 1800;
     score.Left = static_cast<float>(x);
     score.Width = 1200;
     score.Height = 1200;
@@ -99,7 +100,8 @@ void Blackjack::showscore() {
 void Blackjack::showoptions() {
     const int h = table.currentHand;
     HandRow& row = rowOf(h);
-    const double W = svc.host.screenWidth();
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const auto W = static_cast<double>(area.width);  // the table's, the screen's up to 4:3
     engine.speakSyncNext = 1;
 
     if (row[3] == 0) {
@@ -138,7 +140,7 @@ void Blackjack::showoptions() {
 
     plat::Control& badge = ctl.imgPlayer(h - 1);
     badge.Top = ctl.shpSel->Top + 150;
-    badge.Left = 600;
+    badge.Left = static_cast<float>(area.left + 600);
     badge.Width = 1200;
     badge.Height = 1200;
     badge.Visible = true;
@@ -157,7 +159,7 @@ void Blackjack::showoptions() {
         ctl.imgOption(i).Height = static_cast<float>(u) / 3 + 100;
     }
     for (int c = 0; c <= last; ++c) {
-        const auto left = static_cast<float>(c * (u + 300) + 2100);
+        const auto left = static_cast<float>(area.left + c * (u + 300) + 2100);
         ctl.imgOption(c).Left = left;
         ctl.imgOption(c + 5).Left = left;
         ctl.imgOption(c).Visible = true;

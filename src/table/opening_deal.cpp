@@ -1,9 +1,11 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 void Blackjack::deal() {
-    const double W = svc.host.screenWidth();
-    const long u = plat::CInt((W - 3000) / 4);
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const double middle = area.left + area.width / 2.0;
+    const long u = plat::CInt((static_cast<double>(area.width) - 3000) / 4);
     const long w = u - 900;
     const long cardHeight = plat::CInt(static_cast<double>(w) * 1.5);
     const int h = table.currentHand;
@@ -55,8 +57,8 @@ void Blackjack::deal() {
         card.Left = static_cast<float>(left);
     } else {
         card.Top = 600;
-        card.Left = static_cast<float>(second ? plat::CInt(W / 2 + 150)
-                                              : plat::CInt(W / 2 - static_cast<double>(w) - 150));
+        card.Left = static_cast<float>(second ? plat::CInt(middle + 150)
+                                              : plat::CInt(middle - static_cast<double>(w) - 150));
     }
     card.Width = static_cast<float>(w);
     card.Height = static_cast<float>(cardHeight);

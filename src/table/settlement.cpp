@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 namespace {
 
@@ -74,22 +75,22 @@ void Blackjack::resolve() {
         } else if (table.isBlackjack[hs] && dealerBlackjack) {
             phrase[hs] = "The dealer has blackjack, and so do you, so it's a draw";
             if (table.insured[hs]) phrase[hs] += "\tplus, you won your insurance bet";
-            tally[3] += 1;
+            countOne(tally[3]);
         } else if (table.isBlackjack[hs]) {
             phrase[hs] = "Your Blackjack pays 3 to 2";
             pool = static_cast<int>(plat::CInt(pool + 1.5 * stake));
-            tally[1] += 1;
+            countOne(tally[1]);
             outcome = Win;
         } else if (dealerBlackjack && !table.isSplit[hs]) {
             phrase[hs] =
                 table.insured[hs] ? "You took insurance, so you protected your bet" : "you lost";
             pool -= stake;
-            tally[2] += 1;
+            countOne(tally[2]);
             outcome = Loss;
         } else if (dealerBlackjack) {
             phrase[hs] = "You lost both splits";
             pool -= 2 * table.bet[hs];
-            tally[2] += 1;
+            countOne(tally[2]);
             outcome = Loss;
         } else if (table.isSplit[hs]) {
             int wins = 0;
@@ -103,22 +104,23 @@ void Blackjack::resolve() {
         } else if (total > 21) {
             phrase[hs] = "you lost";
             pool -= stake;
-            tally[2] += 1;
+            countOne(tally[2]);
             outcome = Loss;
         } else if (dealerTotal > 21 || total > dealerTotal) {
             phrase[hs] = "you won";
             pool += stake;
-            tally[1] += 1;
+            countOne(tally[1]);
             outcome = Win;
         } else if (total == dealerTotal) {
             phrase[hs] = "it's a draw";
-            tally[3] += 1;
+            countOne(tally[3]);
         } else {
             phrase[hs] = "you lost";
             pool -= stake;
-            tally[2] += 1;
+            countOne(tally[2]);
             outcome = Loss;
         }
+        capChips(pool);
 
         plat::Control& totalLabel = ctl.lblTotal(h - 1);
         const plat::Control& betLabel = ctl.lblBet(h - 1);
@@ -136,7 +138,6 @@ void Blackjack::resolve() {
         result.Refresh();
     }
 
-    const double W = svc.host.screenWidth();
     if (single) {
         placePoolLabel();
     } else {
@@ -144,6 +145,11 @@ void Blackjack::resolve() {
             placeSeatChipLabel(h);
             if (table.bet[static_cast<size_t>(h)] > 0) ctl.lblAmt(h - 1).Visible = true;
         }
+    }
+    // On a big screen the dealer's cards reach down to the chip counts; the
+    // counts are read in front of them, every digit.
+    for (int i = 0; i <= 3; ++i) {
+        if (ctl.lblAmt(i).Visible) ctl.lblAmt(i).ZOrder(0);
     }
 
     const char* const kTitlePrompt =
@@ -210,7 +216,8 @@ void Blackjack::resolve() {
     key.Width = key.Height;
     const long bandWidth = plat::CInt(key.Width + label.Width + 450.0);
     const long bandHeight = plat::CInt(key.Height + 300.0);
-    const long bandLeft = plat::CInt(W - static_cast<double>(bandWidth) - 300);
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const long bandLeft = area.right() - bandWidth - 300;
     const long bandTop = plat::CInt(ctl.imgCard(0).Height / 3.0 + 300);
     plat::Control& band = *ctl.shpSel;
     band.Top = static_cast<float>(bandTop);

@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "harness/control_layout.h"
+
 namespace harness {
 
 namespace {
@@ -85,6 +87,11 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err, Harnes
                 h.confirm.answer(false);
             } else {
                 return bad("answer OK or answer Cancel");
+            }
+        } else if (command == "layout") {
+            if (!arg.empty()) return bad("layout takes nothing");
+            for (const LaidOutControl& c : visibleLayout(h.form->ctl.Controls)) {
+                out << formatLayout(c) << '\n';
             }
         } else {
             return bad("unknown command");
