@@ -3,6 +3,10 @@
 //
 // usage: pontivar-assets OUTDIR HELPDIR
 // Writes the files under OUTDIR and OUTDIR/assets.qrc listing them.
+//
+// usage: pontivar-assets --icons ICONDIR NAME
+// Writes the desktop's icons, which are installed beside the program, under
+// ICONDIR/hicolor as NAME.png.
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <sstream>
 #include <vector>
 
+#include "desktop_icons.h"
 #include "help_texts.h"
 #include "pictures.h"
 #include "sounds.h"
@@ -24,7 +29,7 @@ namespace {
 // Every file under the folders the game embeds, in a stable order.
 std::vector<std::string> listFiles(const fs::path& outDir) {
     std::vector<std::string> files;
-    for (const char* type : {"CARDS", "IMAGES", "EFFECTS", "TEXT", "DESIGN"}) {
+    for (const char* type : {"CARDS", "IMAGES", "EFFECTS", "TEXT", "DESIGN", "HIRES"}) {
         fs::path dir = outDir / type;
         if (!fs::exists(dir)) continue;
         for (const auto& entry : fs::directory_iterator(dir)) {
@@ -58,22 +63,32 @@ bool writeQrc(const fs::path& outDir, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: pontivar-assets OUTDIR HELPDIR\n";
+    const bool icons = argc == 4 && std::string(argv[1]) == "--icons";
+    if (argc != 3 && !icons) {
+        std::cerr << "usage: pontivar-assets OUTDIR HELPDIR\n"
+                     "       pontivar-assets --icons ICONDIR NAME\n";
         return 2;
     }
     // Fonts are drawn the same way everywhere, without a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
 
+    std::string error;
+    if (icons) {
+        if (!writeDesktopIcons(argv[2], argv[3], error)) {
+            std::cerr << "pontivar-assets: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
     const fs::path outDir = argv[1];
     const std::string helpDir = argv[2];
     std::error_code ec;
-    for (const char* type : {"CARDS", "IMAGES", "EFFECTS", "TEXT", "DESIGN"}) {
+    for (const char* type : {"CARDS", "IMAGES", "EFFECTS", "TEXT", "DESIGN", "HIRES"}) {
         fs::create_directories(outDir / type, ec);
     }
 
-    std::string error;
     if (!writeHelpTexts(outDir.string(), helpDir, error) ||
         !writePictures(outDir.string(), helpDir, error) || !writeSounds(outDir.string(), error) ||
         !writeQrc(outDir, error)) {

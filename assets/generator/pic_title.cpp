@@ -177,11 +177,7 @@ QImage splashPicture() {
     return image;
 }
 
-QImage iconPicture() {
-    constexpr int kWidth = 362;
-    constexpr int kHeight = 337;
-    QImage image = newPicture(kWidth, kHeight);
-    Painter p(&image);
+void drawIcon(QPainter& p) {
     const qreal scale = 3.05;
     p.save();
     p.translate(40, 44);
@@ -189,7 +185,13 @@ QImage iconPicture() {
     p.scale(scale, scale);
     drawCardFace(p, 1, Suit::Spades);
     p.restore();
-    drawChip(p, QPointF(262, 232), 92, QColor(200, 24, 30));
+    drawChip(p, QPointF(262, 232), 92, QColor::fromRgb(kIconChipRed));
+}
+
+QImage iconPicture() {
+    QImage image = newPicture(kIconWidth, kIconHeight);
+    Painter p(&image);
+    drawIcon(p);
     return image;
 }
 
