@@ -11,7 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build -j "$jobs" --output-on-failure
 ./scripts/check_install.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPONTIVAR_SANITIZE=ON >/dev/null
@@ -20,7 +20,7 @@ cmake --build build-sanitize -j "$jobs"
 # not own.
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$(pwd)/tests/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure
+    ctest --test-dir build-sanitize -j "$jobs" --output-on-failure
 
 # The saved-file readers against arbitrary bytes, briefly.
 ./scripts/fuzz.sh 15
