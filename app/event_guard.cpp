@@ -4,34 +4,6 @@
 
 #include "flow/blackjack.h"
 
-namespace {
-
-bool isGamePhase(int mode) {
-    switch (mode) {
-        case Startup:
-        case OpeningScreen:
-        case BetweenRounds:
-        case OptionsMenu:
-        case ResumePending:
-        case NewGameDialog:
-        case Help:
-        case Betting:
-        case DealFirstCards:
-        case DealSecondCards:
-        case DealComplete:
-        case Insurance:
-        case PlayerTurn:
-        case DealerTurn:
-        case Settlement:
-        case RoundOver:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 EventGuard::EventGuard(Blackjack& form, plat::FaultLog log) : form_(form), log_(std::move(log)) {}
 
 bool EventGuard::run(const char* what, const std::function<void()>& event) {

@@ -6,23 +6,11 @@
 #include <QTest>
 
 #include "game_window.h"
+#include "paint_counter.h"
 #include "platform/hold_gate.h"
 #include "round_fixture.h"
 
 namespace {
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 class WindowHold : public RoundTest {
 protected:

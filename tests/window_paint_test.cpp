@@ -10,21 +10,10 @@
 
 #include "game_fixture.h"
 #include "game_window.h"
+#include "paint_counter.h"
 #include "platform/hold_gate.h"
 
 namespace {
-
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
 
 void runEventsFor(int ms) {
     QElapsedTimer clock;

@@ -20,6 +20,31 @@ enum GamePhase : int {
     RoundOver = 10,
 };
 
+// True for a value of `mode` that is one of the phases above.
+constexpr bool isGamePhase(int mode) {
+    switch (mode) {
+        case Startup:
+        case OpeningScreen:
+        case BetweenRounds:
+        case OptionsMenu:
+        case ResumePending:
+        case NewGameDialog:
+        case Help:
+        case Betting:
+        case DealFirstCards:
+        case DealSecondCards:
+        case DealComplete:
+        case Insurance:
+        case PlayerTurn:
+        case DealerTurn:
+        case Settlement:
+        case RoundOver:
+            return true;
+        default:
+            return false;
+    }
+}
+
 enum PlayerMode : int { SinglePlayer = 1, MultiPlayer = 4 };
 
 // Windows key codes, as the key buffer stores them.

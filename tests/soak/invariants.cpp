@@ -208,34 +208,10 @@ void checkMoney(const Blackjack& g, std::vector<std::string>& out) {
     }
 }
 
-bool knownPhase(int mode) {
-    switch (mode) {
-        case Startup:
-        case OpeningScreen:
-        case BetweenRounds:
-        case OptionsMenu:
-        case ResumePending:
-        case NewGameDialog:
-        case Help:
-        case Betting:
-        case DealFirstCards:
-        case DealSecondCards:
-        case DealComplete:
-        case Insurance:
-        case PlayerTurn:
-        case DealerTurn:
-        case Settlement:
-        case RoundOver:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void checkPhase(const Blackjack& g, std::vector<std::string>& out) {
     const int mode = g.flow.mode;
     const TableState& t = g.table;
-    if (!knownPhase(mode)) out.push_back("the phase is " + std::to_string(mode));
+    if (!isGamePhase(mode)) out.push_back("the phase is " + std::to_string(mode));
     if (t.currentHand < 0 || t.currentHand > 5) {
         out.push_back("the current hand is " + std::to_string(t.currentHand));
     }
