@@ -19,6 +19,7 @@
 #include "platform/termination_signal.h"
 #include "platform/user_folder.h"
 #include "platform/wav_sound_player.h"
+#include "real_services.h"
 
 namespace {
 
@@ -49,20 +50,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<plat::SingleInstance> instance;
     if (!folder.empty()) instance = std::make_unique<plat::SingleInstance>(folder);
 
-    plat::HoldGate gate;
-    plat::AudioOut audio(gate);
-    std::string voiceError;
-    std::unique_ptr<plat::EspeakVoice> voice = plat::EspeakVoice::create(audio, voiceError);
-    plat::WavSoundPlayer sound(audio);
-    plat::QtConfirmBox confirm(gate);
-    plat::QtSettingsStore settings;
-    plat::RandomSource random;
-    plat::QtTextMeasurer measurer;
-    plat::QtHost host(gate);
+    RealServices real(folder, folderError);
+    plat::HoldGate& gate = real.gate;
+    plat::AudioOut& audio = real.audio;
+    const std::unique_ptr<plat::EspeakVoice>& voice = real.voice;
+    const std::string& voiceError = real.voiceError;
+    plat::QtHost& host = real.host;
 
-    Services services{host,   voice.get(), sound,  confirm,    settings,
-                      random, measurer,    folder, folderError};
-    Blackjack form(services);
+    Blackjack form(real.services);
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
         showError("Pontivar cannot start: " + instance->error() + ".");

@@ -17,6 +17,7 @@
 #include "platform/user_folder.h"
 #include "platform/wav_sound_player.h"
 #include "process_figures.h"
+#include "real_services.h"
 #include "window_runs.h"
 
 namespace bench {
@@ -93,19 +94,12 @@ int runIdleWindow(int idleSeconds) {
     // The services of the program itself, as main() builds them.
     std::string folderError;
     std::string folder = plat::GetUserFolder(folderError);
-    plat::HoldGate gate;
-    plat::AudioOut audio(gate);
-    std::string voiceError;
-    std::unique_ptr<plat::EspeakVoice> voice = plat::EspeakVoice::create(audio, voiceError);
-    plat::WavSoundPlayer sound(audio);
-    plat::QtConfirmBox confirm(gate);
-    plat::QtSettingsStore settings;
-    plat::RandomSource random;
-    plat::QtTextMeasurer measurer;
-    plat::QtHost host(gate);
-    Services services{host,   voice.get(), sound,  confirm,    settings,
-                      random, measurer,    folder, folderError};
-    Blackjack form(services);
+    RealServices real(folder, folderError);
+    plat::HoldGate& gate = real.gate;
+    plat::AudioOut& audio = real.audio;
+    const std::unique_ptr<plat::EspeakVoice>& voice = real.voice;
+    const std::string& voiceError = real.voiceError;
+    Blackjack form(real.services);
     int status = 1;
     try {
         form.Form_Initialize(false);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "flow/services.h"
+#include "platform/audio_out.h"
+#include "platform/espeak_voice.h"
+#include "platform/hold_gate.h"
+#include "platform/qt_host.h"
+#include "platform/qt_services.h"
+#include "platform/random_source.h"
+#include "platform/wav_sound_player.h"
+
+// The real platform services the program runs on, built in the order they
+// depend on one another. Needs a QApplication, and must go before it.
+struct RealServices {
+    explicit RealServices(std::string folder, std::string folderError)
+        : voice(plat::EspeakVoice::create(audio, voiceError)),
+          services{host,     voice.get(),       sound,
+                   confirm,  settings,          random,
+                   measurer, std::move(folder), std::move(folderError)} {}
+
+    plat::HoldGate gate;
+    plat::AudioOut audio{gate};
+    std::string voiceError;
+    std::unique_ptr<plat::EspeakVoice> voice;
+    plat::WavSoundPlayer sound{audio};
+    plat::QtConfirmBox confirm{gate};
+    plat::QtSettingsStore settings;
+    plat::RandomSource random;
+    plat::QtTextMeasurer measurer;
+    plat::QtHost host{gate};
+    Services services;
+};
