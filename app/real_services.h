@@ -10,6 +10,7 @@
 #include "platform/qt_host.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
+#include "platform/resources.h"
 #include "platform/wav_sound_player.h"
 
 // The real platform services the program runs on, built in the order they
@@ -17,9 +18,8 @@
 struct RealServices {
     explicit RealServices(std::string folder, std::string folderError)
         : voice(plat::EspeakVoice::create(audio, voiceError)),
-          services{host,     voice.get(),       sound,
-                   confirm,  settings,          random,
-                   measurer, std::move(folder), std::move(folderError)} {}
+          services{host,   voice.get(), sound,     confirm,           settings,
+                   random, measurer,    resources, std::move(folder), std::move(folderError)} {}
 
     plat::HoldGate gate;
     plat::AudioOut audio{gate};
@@ -30,6 +30,7 @@ struct RealServices {
     plat::QtSettingsStore settings;
     plat::RandomSource random;
     plat::QtTextMeasurer measurer;
+    plat::EmbeddedResources resources;
     plat::QtHost host{gate};
     Services services;
 };

@@ -95,31 +95,30 @@ protected:
         Blackjack& g = game();
         const int seats = playerMode == SinglePlayer ? 1 : 4;
         for (int seat = 1; seat <= seats; ++seat) {
-            const int pool = g.table.chips[static_cast<size_t>(seat)];
+            const int pool = g.table.chips[seat];
             const int want = std::min(10, pool - pool % 2);
-            if (g.table.bet[static_cast<size_t>(seat)] == want) continue;
+            if (g.table.bet[seat] == want) continue;
             for (int presses = 0; g.table.selection != seat - 1 && presses < 8; ++presses) {
                 h->key(vk::Right);
             }
-            for (int presses = 0; g.table.bet[static_cast<size_t>(seat)] != want && presses < 60;
-                 ++presses) {
-                h->key(g.table.bet[static_cast<size_t>(seat)] < want ? vk::Up : vk::Down);
+            for (int presses = 0; g.table.bet[seat] != want && presses < 60; ++presses) {
+                h->key(g.table.bet[seat] < want ? vk::Up : vk::Down);
             }
         }
         h->waitForPlayer();
     }
 
-    void checkChips(const std::array<int, 5>& before, const std::array<int, 6>& bets, int round) {
+    void checkChips(const BySeat<int>& before, const ByHand<int>& bets, int round) {
         const Blackjack& g = game();
         const bool single = g.table.playerMode == SinglePlayer;
         for (int i = 1; i <= 4; ++i) EXPECT_GE(g.table.chips[i], 0) << "round " << round;
         if (g.flow.mode == OpeningScreen) return;  // no summary after the last round
         const std::vector<std::string> parts = split(g.flow.lastPrompt);
         std::array<long, 5> expected{};
-        for (size_t i = 0; i < 5; ++i) expected[i] = before[i];
+        for (int i = 1; i <= 4; ++i) expected[static_cast<size_t>(i)] = before[i];
         auto settleHand = [&](int h, const std::string& phrase) {
             const int bet = bets[static_cast<size_t>(h)];
-            const long stake = bet * (g.table.isDoubled[static_cast<size_t>(h)] ? 2 : 1);
+            const long stake = bet * (g.table.isDoubled[h] ? 2 : 1);
             long& pool = expected[single ? 1 : static_cast<size_t>(h)];
             if (phrase == "surrendered" || phrase == "You surrendered ") {
                 pool = plat::CInt(pool - bet / 2.0);

@@ -12,7 +12,7 @@ TEST_F(OpeningDealTest, OneSeatATickInSeatOrderPassingSeatsWithoutABet) {
     h->waitForPlayer();
     Blackjack& g = game();
     g.table.european = false;
-    g.table.bet = {0, 10, 0, 10, 0, 0};
+    g.table.bet = {10, 0, 10, 0, 0};
     for (int i = 1; i <= 52; ++i) g.table.shoe[i] = "5d";
     g.table.shoe[3] = "9c";  // the dealer's up card: no insurance
     g.table.shoePosition = 0;

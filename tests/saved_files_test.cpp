@@ -208,9 +208,9 @@ TEST_F(SavedFilesTest, AGameLeftWithF12IsResumedWhereItWasLeft) {
     first->key(vk::Enter);
     first->waitForPlayer();
     Blackjack& g = *first->form;
-    g.table.chips = {0, 70, 130, 3, 0};
-    g.table.bet = {0, 20, 10, 2, 0, 0};
-    g.table.tally[2] = {0, 4, 5, 6};
+    g.table.chips = {70, 130, 3, 0};
+    g.table.bet = {20, 10, 2, 0, 0};
+    g.table.tally[2] = {4, 5, 6};
     g.table.shoePosition = 17;
     g.table.shoe[18] = "QH";  // announced cards stand in upper case
     const TableState before = g.table;
@@ -258,6 +258,8 @@ TEST_F(SavedFilesTest, F12ByPhase) {
         h->tick();
         h->waitForPlayer();
         h->form->flow.mode = c.mode;
+        // The dealer plays with the dealer's hand as the current one.
+        if (c.mode == DealerTurn) h->form->table.currentHand = 5;
         // Hold a resume back until its announcement has been said.
         if (c.mode == ResumePending) h->form->engine.speechQueue = "Resuming";
         const size_t mark = h->transcript.size();
@@ -445,7 +447,7 @@ TEST_F(SavedFilesTest, CountsAndChipsAtTheirLimitsSurviveARoundAndTheNextStart) 
     const Blackjack& g = *first->form;
     ASSERT_EQ(g.flow.mode, RoundOver);
     EXPECT_EQ(g.table.chips[1], 1000000000);
-    const std::array<int, 4> atMost{0, INT32_MAX, INT32_MAX, INT32_MAX};
+    const Indexed<int, 1, 3> atMost{INT32_MAX, INT32_MAX, INT32_MAX};
     EXPECT_EQ(g.table.tally[1], atMost);
     EXPECT_EQ(g.table.tally[2], atMost);
     first->confirm.answer(true);
@@ -470,9 +472,9 @@ TEST(SavedFileText, TheDesktopsLocaleIsInEffectWhereATestRunAsksForIt) {
 
 TEST(SavedFileText, WritingThenReadingGivesTheSameTable) {
     TableState t;
-    t.chips = {0, 1, 22, 333, 4444};
-    t.bet = {0, 2, 4, 0, 100, 0};
-    t.tally[3] = {0, 7, 8, 9};
+    t.chips = {1, 22, 333, 4444};
+    t.bet = {2, 4, 0, 100, 0};
+    t.tally[3] = {7, 8, 9};
     t.playerMode = MultiPlayer;
     t.deckCount = 2;
     t.european = false;

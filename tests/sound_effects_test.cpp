@@ -24,9 +24,7 @@ TEST_F(SoundEffectsTest, NamedEffectsPlayUnderTheirOwnNameAndOnlyTheRiffleDoesNo
                  {"ripple", "ripple.wav", false},
                  {"Ripple", "Ripple.wav", true}};
     for (const auto& c : cases) {
-        std::string q = c.name;
-        game().playit2(q);
-        EXPECT_EQ(q, c.name);
+        game().playit2(c.name);
         EXPECT_EQ(file(h->sound.played.size() - 1), c.file);
         EXPECT_EQ(h->sound.played.back().second, c.wait) << c.name;
         EXPECT_EQ(h->sound.played.back().first.rfind(game().engine.tempFolder, 0), 0u);
@@ -40,10 +38,10 @@ TEST_F(SoundEffectsTest, OutcomeSoundsPickEachOfFourVariantsAlike) {
     std::map<std::string, int> counts;
     const int draws = 4000;
     for (int i = 0; i < draws; ++i) {
-        std::string q = "4";
-        game().playit2(q);
-        counts[q] += 1;
-        EXPECT_EQ(file(h->sound.played.size() - 1), q + ".wav");
+        game().playit2("4");
+        const std::string played = file(h->sound.played.size() - 1);
+        ASSERT_EQ(played.substr(played.size() - 4), ".wav");
+        counts[played.substr(0, played.size() - 4)] += 1;
     }
     ASSERT_EQ(counts.size(), 4u);
     for (const auto& [name, n] : counts) {
@@ -54,10 +52,8 @@ TEST_F(SoundEffectsTest, OutcomeSoundsPickEachOfFourVariantsAlike) {
 
 TEST_F(SoundEffectsTest, TheOffSwitchSilencesEveryEffect) {
     game().flow.preferences[1] = 1;
-    std::string q = "3";
-    game().playit2(q);
+    game().playit2("3");
     game().playit();
-    EXPECT_EQ(q, "3");
     EXPECT_TRUE(h->sound.played.empty());
 }
 

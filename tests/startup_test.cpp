@@ -25,8 +25,8 @@ TEST(Startup, AFirstStartHasTheDefaults) {
     EXPECT_EQ(h->voice.rate(), 0);
     EXPECT_EQ(h->voice.volume(), 100);
     for (int i = 1; i <= 4; ++i) {
-        EXPECT_EQ(g.table.chips[static_cast<size_t>(i)], 100);
-        EXPECT_EQ(g.table.bet[static_cast<size_t>(i)], 10);
+        EXPECT_EQ(g.table.chips[i], 100);
+        EXPECT_EQ(g.table.bet[i], 10);
     }
     const int menu[5][3] = {{}, {0, 2, 0}, {0, 5, 0}, {0, 12, 0}, {0, 15, 0}};
     for (int r = 1; r <= 4; ++r) {

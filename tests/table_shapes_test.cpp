@@ -279,7 +279,7 @@ TEST(TableShapesDeal, CardsOfTheDealOnA4By3ScreenAndAWiderOne) {
         h.waitForPlayer();
         Blackjack& g = *h.form;
         g.table.european = false;
-        g.table.bet = {0, 10, 10, 10, 10, 0};
+        g.table.bet = {10, 10, 10, 10, 0};
         for (int i = 1; i <= 52; ++i) g.table.shoe[static_cast<size_t>(i)] = "5d";
         g.table.shoe[5] = "9c";  // the dealer's up card: no insurance
         g.table.shoePosition = 0;

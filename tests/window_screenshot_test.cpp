@@ -81,7 +81,7 @@ namespace {
 TEST_F(WindowScreenshot, ARoundOnTheTable) {
     Blackjack& g = *h.form;
     g.table.european = false;
-    g.table.bet = {0, 10, 10, 0, 0, 0};
+    g.table.bet = {10, 10, 0, 0, 0};
     const char* cards[] = {"Qs", "8h", "As", "6d", "9h", "7c", "10c", "5d"};
     for (int i = 0; i < 8; ++i) g.table.shoe[static_cast<size_t>(i) + 1] = cards[i];
     g.table.shoePosition = 0;

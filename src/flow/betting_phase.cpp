@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "screens/bet_caption.h"
+#include "speech/sound_names.h"
 
 // The highlight over the selected seat's box.
 void Blackjack::highlightSeat(int drawMode) {
@@ -18,8 +19,8 @@ BlockResult Blackjack::bettingKeys() {
     if (KeyCode > 0) resetKeyPictures();
     const bool single = table.playerMode == SinglePlayer;
     const int n = table.selection + 1;
-    auto chipsOf = [&](int seat) { return table.chips[static_cast<size_t>(seat)]; };
-    auto betOf = [&](int seat) -> int& { return table.bet[static_cast<size_t>(seat)]; };
+    auto chipsOf = [&](int seat) { return table.chips[seat]; };
+    auto betOf = [&](int seat) -> int& { return table.bet[seat]; };
     std::string& queue = engine.speechQueue;
 
     if (KeyCode == vk::Left || KeyCode == vk::Right) {
@@ -27,7 +28,7 @@ BlockResult Blackjack::bettingKeys() {
         if (table.selection < 0) table.selection = 3;
         if (table.selection > 3) table.selection = 0;
         const int seat = table.selection + 1;
-        highlightSeat(16);
+        highlightSeat(plat::drawmode::Whiteness);
         bool betLine = true;
         if (single) {
             if (!table.soloHand) queue += "hand " + std::to_string(seat);
@@ -43,16 +44,15 @@ BlockResult Blackjack::bettingKeys() {
         if (betLine) queue += "\tThe current bet is " + std::to_string(betOf(seat));
     } else if (KeyCode == vk::Up && table.selection >= 0) {
         const long long sum = static_cast<long long>(betOf(1)) + betOf(2) + betOf(3) + betOf(4);
-        std::string limit = "limit";
         if (betOf(n) >= 100) {
-            playit2(limit);
+            playit2(effect::Limit);
             queue += "The maximum bet is 100 chips";
         } else if (single && sum + 2 > chipsOf(1)) {
-            playit2(limit);
+            playit2(effect::Limit);
         } else if (!single && chipsOf(n) < betOf(n)) {
             // Nothing: the betting screen keeps a bet within its seat's chips.
         } else if (!single && chipsOf(n) < betOf(n) + 2) {
-            playit2(limit);
+            playit2(effect::Limit);
             queue += "Maximum bet";
         } else {
             betOf(n) += 2;
@@ -98,18 +98,18 @@ void Blackjack::lblBet_Click(int Index) {
     if (flow.mode != Betting || Index < 0 || Index > 3) return;
     table.selection = Index;
     const int n = Index + 1;
-    highlightSeat(14);
+    highlightSeat(plat::drawmode::MergePenNot);
     std::string& queue = engine.speechQueue;
     queue.clear();
     if (table.playerMode == SinglePlayer) {
         if (!table.soloHand) queue = "Hand " + std::to_string(n);
     } else {
         queue = "Player " + std::to_string(n);
-        if (table.chips[static_cast<size_t>(n)] >= 2) {
-            queue += "\tyou have " + std::to_string(table.chips[static_cast<size_t>(n)]) + " chips";
+        if (table.chips[n] >= 2) {
+            queue += "\tyou have " + std::to_string(table.chips[n]) + " chips";
         }
     }
-    queue += "\tThe current bet is " + std::to_string(table.bet[static_cast<size_t>(n)]);
+    queue += "\tThe current bet is " + std::to_string(table.bet[n]);
     engine.speechBusy = 0;
 
     const plat::Control& band = *ctl.shpSel;

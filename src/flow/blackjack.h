@@ -8,6 +8,7 @@
 #include "flow/services.h"
 #include "screens/form_controls.h"
 #include "speech/tovrik_engine.h"
+#include "table/settlement.h"
 #include "table/table_state.h"
 
 // Start-up could not go on; the message says why. The program shows it and ends.
@@ -38,7 +39,7 @@ public:
     // Throws StartupError when the voice or the folder is missing.
     void Form_Load();
     void Form_Activate();
-    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_KeyDown(int keyCode, int shift);
     void Engine_Timer();
     void imgKey_Click(int Index);
     void imgOption_Click(int Index);
@@ -47,7 +48,7 @@ public:
     void lblMenu_Click();
     void lblOptMenu_Click(int Index);
     void lstMenu_Click();
-    void lstMenu_KeyDown(int KeyCode, int Shift);
+    void lstMenu_KeyDown(int keyCode, int shift);
     void lstMenu2_Click();
     void picbox_Click();
 
@@ -60,8 +61,6 @@ public:
     void readPreferences();
     void getresume();
     void writeResourceFiles();
-    void extractResGIF(const std::string& x);
-    void extractResWAV(const std::string& x);
 
     // ---- Speech and sound ----
     void sayit(const std::string& say);
@@ -69,7 +68,7 @@ public:
     void changevoice(int backwards);
     void changespeed();
     void playit();
-    void playit2(std::string& q);
+    void playit2(std::string q);
 
     // ---- Card table and rules ----
     void newround();
@@ -135,22 +134,46 @@ private:
     // Cards and hands.
     int takeNextCard();
     int nextCardPicture() const;
-    HandRow& rowOf(int hand);
     int cardValue(int shoeIndex);
     std::string cardWords(int shoeIndex);
     std::string cardPicture(int shoeIndex) const;
-    bool handIsFull(int hand);
     long long insuranceRoomTwice(int hand) const;
     long long spareChips(int hand) const;
     void nextHandStep();
     bool handIsLive(int hand) const;
     void dealerSoftConversion();
     void carryOutChoice(int hand);
-    int reserveEnd_ = 0;
+    // Each choice returns the one that follows it, or -1 when the hand waits.
+    int splitChoice(int h);
+    int hitChoice(int h);
+    void doubleChoice(int h);
+    int standChoice(int h);
+    void surrenderChoice(int h);
 
     void resetKeyPictures();
     void showSetupPanel();
     void placePoolLabel();
+    void showHandResults(const RoundSettlement& round);
+    void showContinueKey();
+    // Cards on the table.
+    float makeRoomForCard(int target, int picture);
+    void showDrawnCard(int target, int picture, int position, float left);
+    void showDealerUpCard();
+    void showHoleCard(int position);
+    void highlightDealtHand(int h);
+    void showOpeningCard(int h, bool second, int position);
+    void showChoices(int h, int last);
+    void showFirstHalf(int h);
+    void showNewGameDialog();
+    // Start-up.
+    plat::Voice& startVoice();
+    void setGameDefaults();
+    void restoreVoiceSettings(plat::Voice& voice);
+    void showSplash();
+    void loadControlArrays();
+    void placeStartupControls();
+    void hideSeatLabels();
+    void showSecondHalf(int h);
     void placeSeatChipLabel(int seat);
     float widestText(const std::vector<std::string>& texts);
     // The second list holds a sub-menu of the pop-up menu, not an advice popup.
@@ -184,4 +207,10 @@ private:
 
     bool tickRunning_ = false;
     bool ended_ = false;
+
+    // Hint, count and dealer's rules.
+    void layoutHandsForDealer();
+    void showInsuranceForDealer();
+    void showHoleCardWhereItLies();
+    void dealerDrawsAndStands();
 };

@@ -1,4 +1,5 @@
 #include "flow/blackjack.h"
+#include "speech/sound_names.h"
 
 BlockResult Blackjack::dealOneCard() {
     table.currentHand += 1;
@@ -6,7 +7,7 @@ BlockResult Blackjack::dealOneCard() {
         table.currentHand = 1;
         flow.mode += 1;
     }
-    if (table.bet[static_cast<size_t>(table.currentHand)] > 0 || table.currentHand == 5) deal();
+    if (table.bet[table.currentHand] > 0 || table.currentHand == 5) deal();
     return BlockResult::Continue;
 }
 
@@ -22,7 +23,7 @@ long long Blackjack::insuranceRoomTwice(int hand) const {
         }
         return free2;
     }
-    return 2LL * (table.chips[static_cast<size_t>(hand)] - table.bet[static_cast<size_t>(hand)]);
+    return 2LL * (table.chips[hand] - table.bet[hand]);
 }
 
 BlockResult Blackjack::insuranceCheck() {
@@ -47,7 +48,7 @@ BlockResult Blackjack::insuranceCheck() {
     } else {
         int seats = 0;
         for (int i = 1; i <= 4; ++i) {
-            if (table.bet[static_cast<size_t>(i)] <= insuranceRoomTwice(i)) seats += 1;
+            if (table.bet[i] <= insuranceRoomTwice(i)) seats += 1;
         }
         nobodyCanAfford = seats == 0;
         message =
@@ -87,16 +88,16 @@ BlockResult Blackjack::insuranceKeys() {
         if (table.selection > 3) table.selection = 0;
         const int seat = table.selection + 1;
         ctl.shpSel->FillColor = plat::rgb(255, 255, 0xCF);
-        highlightSeat(13);
-        const HandRow& row = table.hands[static_cast<size_t>(seat)];
+        highlightSeat(plat::drawmode::CopyPen);
+        const HandRow& row = table.hands[seat];
         if (table.playerMode == SinglePlayer) {
             if (!table.soloHand) queue += "hand " + std::to_string(seat);
         } else {
             queue += "Player " + std::to_string(seat);
         }
-        queue += "\tThe current bet is " + std::to_string(table.bet[static_cast<size_t>(seat)]);
+        queue += "\tThe current bet is " + std::to_string(table.bet[seat]);
         queue += "\tyour cards are " + cardWords(row[1]) + " and " + cardWords(row[2]);
-        if (table.bet[static_cast<size_t>(seat)] > insuranceRoomTwice(seat)) {
+        if (table.bet[seat] > insuranceRoomTwice(seat)) {
             queue += std::string("\t") + kCannot;
         } else {
             queue +=
@@ -106,10 +107,9 @@ BlockResult Blackjack::insuranceKeys() {
         flow.lastPrompt = queue;
     } else if (KeyCode == vk::Up || KeyCode == vk::Down) {
         if (table.selection < 0) return BlockResult::EndTick;
-        bool& insured = table.insured[static_cast<size_t>(n)];
-        if (!insured && table.bet[static_cast<size_t>(n)] > insuranceRoomTwice(n)) {
-            std::string limit = "limit";
-            playit2(limit);
+        bool& insured = table.insured[n];
+        if (!insured && table.bet[n] > insuranceRoomTwice(n)) {
+            playit2(effect::Limit);
             queue += kCannot;
             return BlockResult::ToPump;
         }
@@ -153,8 +153,7 @@ BlockResult Blackjack::insuranceKeys() {
             card.ZOrder(0);
             card.Refresh();
             sayit2("The dealer has blackjack");
-            std::string effect = "4";
-            playit2(effect);
+            playit2(effect::HouseWins);
             flow.mode = Settlement;
             return BlockResult::ToPump;
         }

@@ -4,6 +4,17 @@
 
 #include "flow/game_phase.h"
 
+// The numbers of the preferences file, by what they hold.
+enum PreferenceSlot : int {
+    EffectsOff = 1,    // 0 plays the sound effects
+    AnimationOff = 2,  // 0 deals card by card, saying each
+    VoiceNumber = 3,
+    SpeechRate = 4,
+    PlayerCount = 5,   // the player mode
+    RulesVersion = 6,  // 0 European, 1 American
+    DeckCount = 7,
+};
+
 // The state of the main loop, its overlays and the saved preferences.
 struct FlowState {
     // The last key not yet handled: the key code's character, then '0' + shift state.

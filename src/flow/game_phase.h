@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/player_mode.h"
+
 // The values of `mode`.
 enum GamePhase : int {
     Startup = 99,
@@ -44,8 +46,6 @@ constexpr bool isGamePhase(int mode) {
             return false;
     }
 }
-
-enum PlayerMode : int { SinglePlayer = 1, MultiPlayer = 4 };
 
 // Windows key codes, as the key buffer stores them.
 namespace vk {

@@ -1,12 +1,12 @@
 #include "flow/blackjack.h"
 #include "speech/card_words.h"
 
-void Blackjack::Form_KeyDown(int KeyCode, int Shift) {
+void Blackjack::Form_KeyDown(int keyCode, int shift) {
     // The buffer holds one key as two characters; codes beyond a character
     // never come from the keys the game knows.
-    if (KeyCode < 0 || KeyCode > 255 || Shift < 0 || Shift > 7) return;
-    flow.keyBuffer.assign(1, static_cast<char>(KeyCode));
-    flow.keyBuffer.push_back(static_cast<char>('0' + Shift));
+    if (keyCode < 0 || keyCode > 255 || shift < 0 || shift > 7) return;
+    flow.keyBuffer.assign(1, static_cast<char>(keyCode));
+    flow.keyBuffer.push_back(static_cast<char>('0' + shift));
 }
 
 void Blackjack::globalKeys() {

@@ -52,7 +52,7 @@ BlockResult Blackjack::optionsMenuKeys() {
         band.Width = static_cast<float>(svc.host.screenWidth() - 600);
         band.Height = static_cast<float>(svc.host.screenHeight()) / 8;
         band.FillColor = plat::rgb(0, 0, 255);
-        band.DrawMode = 10;
+        band.DrawMode = plat::drawmode::NotXorPen;
         band.ZOrder(0);
         band.Visible = true;
         table.selection = flow.menuOption[row + 1][2];
@@ -63,10 +63,10 @@ BlockResult Blackjack::optionsMenuKeys() {
     if (KeyCode == vk::Enter) {
         table.european = flow.menuOption[1][2] != 1;
         table.deckCount = flow.menuOption[2][2] + 1;
-        flow.preferences[1] = flow.menuOption[4][2];
-        flow.preferences[2] = flow.menuOption[3][2];
-        flow.preferences[6] = flow.menuOption[1][2];
-        flow.preferences[7] = flow.menuOption[2][2] + 1;
+        flow.preferences[EffectsOff] = flow.menuOption[4][2];
+        flow.preferences[AnimationOff] = flow.menuOption[3][2];
+        flow.preferences[RulesVersion] = flow.menuOption[1][2];
+        flow.preferences[DeckCount] = flow.menuOption[2][2] + 1;
         closeOptionsPage("settings saved");
         if (table.deckCount != flow.menuDeckCount) {
             table.shoePosition = kShoeSize;
@@ -81,7 +81,7 @@ void Blackjack::closeOptionsPage(const char* word) {
     ctl.lblSetup->Visible = false;
     for (int i = 0; i <= 19; ++i) ctl.lblOptMenu(i).Visible = false;
     for (int i = 0; i <= 4; ++i) ctl.imgTick(i).Visible = false;
-    ctl.shpSel->DrawMode = 13;
+    ctl.shpSel->DrawMode = plat::drawmode::CopyPen;
     ctl.shpSel->Visible = false;
     flow.mode = flow.previousMode;
     engine.speechQueue = std::string(word) + "\t" + flow.lastPrompt;
@@ -94,7 +94,7 @@ void Blackjack::closeOptionsPage(const char* word) {
 // betting keys as a seat.
 void Blackjack::returnToSeat() {
     table.selection = flow.seatBeforeOverlay;
-    if (flow.mode == Betting && table.selection >= 0) highlightSeat(16);
+    if (flow.mode == Betting && table.selection >= 0) highlightSeat(plat::drawmode::Whiteness);
 }
 
 // A click on a value label of the options page chooses it at once.

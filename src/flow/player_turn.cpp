@@ -1,6 +1,8 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 #include "screens/table_area.h"
+#include "speech/sound_names.h"
+#include "table/hand_rules.h"
 
 namespace {
 
@@ -23,9 +25,8 @@ long long Blackjack::spareChips(int hand) const {
         }
         return spare;
     }
-    const auto h = static_cast<size_t>(hand);
-    double spare = static_cast<double>(table.chips[h]) - table.bet[h];
-    if (table.insured[h]) spare -= table.bet[h] / 2.0;
+    double spare = static_cast<double>(table.chips[hand]) - table.bet[hand];
+    if (table.insured[hand]) spare -= table.bet[hand] / 2.0;
     return plat::CInt(spare);
 }
 
@@ -45,8 +46,8 @@ void Blackjack::nextHandStep() {
             flow.mode = DealerTurn;
             return;
         }
-        HandRow& row = table.hands[static_cast<size_t>(next)];
-        if (row[0] == 11 && table.isSoft[static_cast<size_t>(next)]) row[0] = 21;
+        HandRow& row = table.hands[next];
+        if (row[0] == 11 && table.isSoft[next]) row[0] = 21;
         // A blackjack has been announced and does not decide.
         if (row[0] != 21) return;
     }
@@ -83,143 +84,119 @@ BlockResult Blackjack::playerTurnKeys() {
     return BlockResult::ToPump;
 }
 
+// A split goes on with a hit, a hit of 21 or more on a split hand with a
+// stand, and the stand of a first half with the hit of the second: each
+// choice says which comes next, or none.
 void Blackjack::carryOutChoice(int h) {
-    const auto hs = static_cast<size_t>(h);
-    HandRow& row = table.hands[hs];
-    std::string limit = "limit";
     int choice = table.selection;
-    // A split goes on with a hit, a hit of 21 or more on a split hand with a
-    // stand, and the stand of a first half with the hit of the second.
-    while (true) {
+    while (choice >= 0) {
         switch (choice) {
-            case Split: {
-                if (spareChips(h) < table.bet[hs]) {
-                    playit2(limit);
-                    sayit2("You haven't got enough chips to split this hand.");
-                    showoptions();
-                    return;
-                }
-                table.splitFirstHalf[hs].fill(0);
-                table.splitSecondHalf[hs].fill(0);
-                table.isSplit[hs] = true;
-                table.splitSecondHalf[hs][1] = row[2];
-                row[2] = 0;
-                row[0] = cardValue(row[1]);
-                table.splitSecondHalf[hs][0] = cardValue(table.splitSecondHalf[hs][1]);
-                ctl.imgCard(h + 5).Visible = false;
-                // The half's own pictures only, so that a long row squeezes right.
-                table.handImages.fill(-1);
-                table.handImages[0] = 1;
-                table.handImages[1] = h;
-                plat::Control& caption = ctl.lblPlayer(0);
-                caption.setCaption("Split #1");
-                caption.Top = ctl.imgCard(h).Top - caption.Height;
-                const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
-                caption.Width = static_cast<float>(area.width);
-                caption.Left = static_cast<float>(area.left + 1500);
-                caption.Alignment = 0;
-                caption.Visible = true;
-                sayit2("split 1");
-                table.isSoft[hs] = cardValue(row[1]) == 1;
-                table.selection = Hit;
-                choice = Hit;
-                continue;
-            }
+            case Split:
+                choice = splitChoice(h);
+                break;
             case Hit:
-                if (handIsFull(h)) {
-                    sayit2("This hand holds twelve cards and cannot take another.");
-                    showoptions();
-                    return;
-                }
-                drawacard();
-                if (row[0] > 21) {
-                    std::string bust = "3";
-                    playit2(bust);
-                    sayit2("You are bust");
-                }
-                if (row[0] == 11 && table.isSoft[hs]) row[0] = 21;
-                if (row[0] == 21) {
-                    std::string good = "1";
-                    playit2(good);
-                    sayit2("You have 21");
-                }
-                if (row[0] >= 21) {
-                    if (table.isSplit[hs]) {
-                        showoptions();
-                        table.selection = Stand;
-                        choice = Stand;
-                        continue;
-                    }
-                    nextHandStep();
-                    return;
-                }
-                showoptions();
-                return;
+                choice = hitChoice(h);
+                break;
             case Double:
-                if (spareChips(h) < table.bet[hs]) {
-                    playit2(limit);
-                    sayit2("You haven't got enough chips to double on this hand.");
-                    showoptions();
-                    return;
-                }
-                table.isDoubled[hs] = true;
-                drawacard();
-                if (row[0] > 21) {
-                    std::string bust = "3";
-                    playit2(bust);
-                    sayit2("You are bust");
-                } else {
-                    if (table.isSoft[hs] && row[0] <= 11) row[0] += 10;
-                    if (row[0] == 21) {
-                        std::string good = "1";
-                        playit2(good);
-                    }
-                    sayit2("You have " + std::to_string(row[0]));
-                }
-                nextHandStep();
+                doubleChoice(h);
                 return;
             case Stand:
-                if (table.isSoft[hs] && row[0] <= 11) row[0] += 10;
-                if (row[0] <= 21) sayit2("You stand on " + std::to_string(row[0]));
-                if (table.isSplit[hs] && table.splitFirstHalf[hs][2] == 0) {
-                    table.splitFirstHalf[hs] = row;
-                    row = table.splitSecondHalf[hs];
-                    for (int i = 11; i <= 60; ++i) ctl.imgCard(i).Visible = false;
-                    plat::Control& second = ctl.imgCard(h + 5);
-                    second.Left = static_cast<float>(
-                        tableArea(svc.host.screenWidth(), svc.host.screenHeight()).left + 600);
-                    second.Visible = true;
-                    table.handImages.fill(-1);
-                    table.handImages[0] = 1;
-                    table.handImages[1] = h + 5;
-                    ctl.lblPlayer(0).setCaption("Split #2");
-                    ctl.lblPlayer(0).Visible = true;
-                    sayit2("split 2");
-                    table.isSoft[hs] = cardValue(row[1]) == 1;
-                    table.selection = Hit;
-                    choice = Hit;
-                    continue;
-                }
-                nextHandStep();
+                choice = standChoice(h);
+                break;
+            case Surrender:
+                surrenderChoice(h);
                 return;
-            case Surrender: {
-                sayit2("Hand surrendered. You retain half your bet.");
-                // What the pool keeps is rounded, half to even: an odd bet of 5
-                // from 5 chips leaves 2.
-                int& pool = table.chips[table.playerMode == SinglePlayer ? 1 : hs];
-                pool = static_cast<int>(plat::CInt(pool - table.bet[hs] / 2.0));
-                if (table.playerMode == SinglePlayer && table.soloHand) {
-                    sayit2("I will play my hand to see what would have happened");
-                }
-                row[0] = 0;
-                countOne(table.tally[hs][2]);
-                nextHandStep();
-                return;
-            }
             default:
                 return;
         }
+        if (choice >= 0) table.selection = choice;
     }
+}
+
+int Blackjack::splitChoice(int h) {
+    if (spareChips(h) < table.bet[h]) {
+        playit2(effect::Limit);
+        sayit2("You haven't got enough chips to split this hand.");
+        showoptions();
+        return -1;
+    }
+    splitPair(table, h);
+    showFirstHalf(h);
+    sayit2("split 1");
+    return Hit;
+}
+
+int Blackjack::hitChoice(int h) {
+    const HandRow& row = table.hands[h];
+    if (handIsFull(table, h)) {
+        sayit2("This hand holds twelve cards and cannot take another.");
+        showoptions();
+        return -1;
+    }
+    drawacard();
+    if (row[0] > 21) {
+        playit2(effect::PlayerBust);
+        sayit2("You are bust");
+    }
+    if (row[0] == 11 && table.isSoft[h]) table.hands[h][0] = 21;
+    if (row[0] == 21) {
+        playit2(effect::Cheer);
+        sayit2("You have 21");
+    }
+    if (row[0] < 21) {
+        showoptions();
+        return -1;
+    }
+    if (table.isSplit[h]) {
+        showoptions();
+        return Stand;
+    }
+    nextHandStep();
+    return -1;
+}
+
+void Blackjack::doubleChoice(int h) {
+    const HandRow& row = table.hands[h];
+    if (spareChips(h) < table.bet[h]) {
+        playit2(effect::Limit);
+        sayit2("You haven't got enough chips to double on this hand.");
+        showoptions();
+        return;
+    }
+    table.isDoubled[h] = true;
+    drawacard();
+    if (row[0] > 21) {
+        playit2(effect::PlayerBust);
+        sayit2("You are bust");
+    } else {
+        countAceHigh(table, h);
+        if (row[0] == 21) playit2(effect::Cheer);
+        sayit2("You have " + std::to_string(row[0]));
+    }
+    nextHandStep();
+}
+
+int Blackjack::standChoice(int h) {
+    countAceHigh(table, h);
+    const int total = table.hands[h][0];
+    if (total <= 21) sayit2("You stand on " + std::to_string(total));
+    if (playSecondHalf(table, h)) {
+        showSecondHalf(h);
+        sayit2("split 2");
+        return Hit;
+    }
+    nextHandStep();
+    return -1;
+}
+
+void Blackjack::surrenderChoice(int h) {
+    sayit2("Hand surrendered. You retain half your bet.");
+    const bool playedOn = table.playerMode == SinglePlayer && table.soloHand;
+    if (playedOn) sayit2("I will play my hand to see what would have happened");
+    // What the pool keeps is rounded, half to even: an odd bet of 5 from 5
+    // chips leaves 2.
+    surrenderHand(table, h);
+    nextHandStep();
 }
 
 void Blackjack::imgOption_Click(int Index) {

@@ -48,8 +48,8 @@ void Blackjack::lstMenu_Click() {
     }
 }
 
-void Blackjack::lstMenu_KeyDown(int KeyCode, int /*Shift*/) {
-    if (KeyCode == vk::Enter) doMenu();
+void Blackjack::lstMenu_KeyDown(int keyCode, int /*shift*/) {
+    if (keyCode == vk::Enter) doMenu();
 }
 
 void Blackjack::showMenu() {

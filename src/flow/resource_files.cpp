@@ -2,7 +2,6 @@
 
 #include "flow/blackjack.h"
 #include "platform/file_write.h"
-#include "platform/resources.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ const std::vector<ResourceFile>& resourceFiles() {
 
 void Blackjack::writeResource(const std::string& type, const std::string& name,
                               const std::string& extension) {
-    std::optional<std::string> bytes = plat::LoadResData(type, name);
+    std::optional<std::string> bytes = svc.resources.LoadResData(type, name);
     if (!bytes) {
         throw StartupError("Pontivar cannot start: its " + type + " resource \"" + name +
                            "\" is missing.");
@@ -61,14 +60,6 @@ void Blackjack::writeResource(const std::string& type, const std::string& name,
     if (!plat::writeWholeFile(engine.tempFolder + name + extension, *bytes, error)) {
         throw StartupError("Pontivar cannot start: " + error + ".");
     }
-}
-
-void Blackjack::extractResGIF(const std::string& x) {
-    writeResource("images", x, ".gif");
-}
-
-void Blackjack::extractResWAV(const std::string& x) {
-    writeResource("effects", x, ".wav");
 }
 
 void Blackjack::writeResourceFiles() {

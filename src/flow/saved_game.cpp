@@ -56,33 +56,34 @@ void Blackjack::readPreferences() {
 
     // Each entry is taken as a 16-bit number where it is used; one that does
     // not fit ends the reading, keeping what was applied before it.
-    if (!fits16(entry[3])) return;
-    if (entry[3] >= 1 && entry[3] < svc.voice->Count()) {
-        engine.voiceIndex = entry[3];
-        svc.voice->selectVoice(entry[3] - 1);
+    if (!fits16(entry[VoiceNumber])) return;
+    if (entry[VoiceNumber] >= 1 && entry[VoiceNumber] < svc.voice->Count()) {
+        engine.voiceIndex = entry[VoiceNumber];
+        svc.voice->selectVoice(entry[VoiceNumber] - 1);
     }
-    if (!fits16(entry[4])) return;
-    if (entry[4] >= 1 && entry[4] <= 5) {
-        engine.speechSpeed = entry[4];
-        svc.voice->setRate(entry[4]);
+    if (!fits16(entry[SpeechRate])) return;
+    if (entry[SpeechRate] >= 1 && entry[SpeechRate] <= 5) {
+        engine.speechSpeed = entry[SpeechRate];
+        svc.voice->setRate(entry[SpeechRate]);
     }
-    if (!fits16(entry[5])) return;
-    table.playerMode = entry[5] >= 1 && entry[5] <= 4 ? entry[5] : SinglePlayer;
-    entry[5] = table.playerMode;
-    if (!fits16(entry[6])) return;
-    const int version = entry[6] == 1 ? 1 : 0;
+    if (!fits16(entry[PlayerCount])) return;
+    table.playerMode =
+        entry[PlayerCount] >= 1 && entry[PlayerCount] <= 4 ? entry[PlayerCount] : SinglePlayer;
+    entry[PlayerCount] = table.playerMode;
+    if (!fits16(entry[RulesVersion])) return;
+    const int version = entry[RulesVersion] == 1 ? 1 : 0;
     table.european = version == 0;
-    entry[6] = version;
-    if (!fits16(entry[7])) return;
-    table.deckCount = entry[7] >= 1 && entry[7] <= 6 ? entry[7] : 1;
-    entry[7] = table.deckCount;
+    entry[RulesVersion] = version;
+    if (!fits16(entry[DeckCount])) return;
+    table.deckCount = entry[DeckCount] >= 1 && entry[DeckCount] <= 6 ? entry[DeckCount] : 1;
+    entry[DeckCount] = table.deckCount;
     flow.menuOption[1][2] = table.european ? 0 : 1;
     flow.menuOption[2][2] = table.deckCount - 1;
-    if (!fits16(entry[2])) return;
+    if (!fits16(entry[AnimationOff])) return;
     // Any value but 0 means off: the page has only the two values.
-    flow.menuOption[3][2] = entry[2] == 0 ? 0 : 1;
-    if (!fits16(entry[1])) return;
-    flow.menuOption[4][2] = entry[1] == 0 ? 0 : 1;
+    flow.menuOption[3][2] = entry[AnimationOff] == 0 ? 0 : 1;
+    if (!fits16(entry[EffectsOff])) return;
+    flow.menuOption[4][2] = entry[EffectsOff] == 0 ? 0 : 1;
 }
 
 void Blackjack::getresume() {

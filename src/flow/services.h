@@ -3,6 +3,7 @@
 #include "platform/confirm_box.h"
 #include "platform/host.h"
 #include "platform/random_source.h"
+#include "platform/resource_store.h"
 #include "platform/settings_store.h"
 #include "platform/sound_player.h"
 #include "platform/text_measurer.h"
@@ -19,6 +20,7 @@ struct Services {
     plat::SettingsStore& settings;
     plat::RandomSource& random;
     const plat::TextMeasurer& measurer;
+    const plat::ResourceStore& resources;
     // The per-user folder with a trailing "/" (empty when none could be had).
     std::string userFolder;
     // Why there is no user folder, when there is none.

@@ -483,7 +483,7 @@ void Canvas::paintShape(QPainter& p, const Control& c, const Mapping& m) {
     }
     // Raster operations ignore partial coverage, so an antialiased edge would
     // be hit twice; they are drawn aliased, as they always were.
-    const bool rasterOp = c.DrawMode != 13;
+    const bool rasterOp = c.DrawMode != drawmode::CopyPen;
     p.setRenderHint(QPainter::Antialiasing, circle && !rasterOp);
 
     QPainterPath outer = outline(area, circle);

@@ -8,6 +8,15 @@
 
 namespace plat {
 
+// The raster operations a shape is drawn with, by their numbers.
+namespace drawmode {
+constexpr int Blackness = 1;
+constexpr int NotXorPen = 10;    // the band shows what lies under it in other colours
+constexpr int CopyPen = 13;      // the shape's own colour
+constexpr int MergePenNot = 14;  // the pen merged with the inverse of what lies under it
+constexpr int Whiteness = 16;    // white, whatever the colour
+}  // namespace drawmode
+
 class ControlCollection;
 
 enum class ControlKind { PictureBox, Timer, Label, Image, Shape, Line, ListBox };
@@ -44,8 +53,8 @@ public:
     // Shapes and lines.
     int Shape = ShapeRectangle;
     Colour FillColor = 0;
-    int FillStyle = 1;  // 0 solid, 1 transparent
-    int DrawMode = 13;  // raster operation, 13 = the pen's own colour
+    int FillStyle = 1;                 // 0 solid, 1 transparent
+    int DrawMode = drawmode::CopyPen;  // the raster operation a shape is drawn with
     Colour BorderColor = systemColour(8);
     int BorderWidth = 1;  // pixels
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

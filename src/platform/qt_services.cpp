@@ -48,7 +48,7 @@ TextSize QtTextMeasurer::measure(const std::string& text, const std::string& fon
         width = std::max(width, fm.horizontalAdvance(line));
     }
     return {static_cast<float>(width) * kTwipsPerPixel,
-            static_cast<float>(fm.height() * lines.size()) * kTwipsPerPixel};
+            static_cast<float>(fm.height()) * static_cast<float>(lines.size()) * kTwipsPerPixel};
 }
 
 namespace {

@@ -26,6 +26,16 @@ std::string embeddedPicture(const std::string& type, const std::string& name) {
     return resourcePath(type, name).toStdString();
 }
 
+std::optional<std::string> EmbeddedResources::LoadResData(const std::string& type,
+                                                          const std::string& name) const {
+    return plat::LoadResData(type, name);
+}
+
+std::string EmbeddedResources::embeddedPicture(const std::string& type,
+                                               const std::string& name) const {
+    return plat::embeddedPicture(type, name);
+}
+
 std::string highResolutionPicture(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     const size_t dot = name.find_last_of('.');

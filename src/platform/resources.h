@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/resource_store.h"
+
 namespace plat {
 
 // The raw bytes of a resource embedded in the program, found by type and name
@@ -11,6 +13,14 @@ std::optional<std::string> LoadResData(const std::string& type, const std::strin
 
 // A picture embedded in the program, as a path an image control can show.
 std::string embeddedPicture(const std::string& type, const std::string& name);
+
+// The program's own resources, as the game reads them.
+class EmbeddedResources : public ResourceStore {
+public:
+    std::optional<std::string> LoadResData(const std::string& type,
+                                           const std::string& name) const override;
+    std::string embeddedPicture(const std::string& type, const std::string& name) const override;
+};
 
 // The larger twin embedded for the picture at `path`, a file written from the
 // program's resources or a resource itself: found by the picture's name

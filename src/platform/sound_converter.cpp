@@ -44,7 +44,9 @@ std::vector<int16_t> SoundConverter::push(const int16_t* samples, size_t sampleC
             src_short_to_float_array(samples, in.data(), static_cast<int>(inFrames * channels_));
         }
         // Room for what this piece makes plus what the filter held back.
-        converted.resize((static_cast<size_t>(std::ceil(inFrames * ratio_)) + 256) * channels_);
+        converted.resize(
+            (static_cast<size_t>(std::ceil(static_cast<double>(inFrames) * ratio_)) + 256) *
+            channels_);
         SRC_DATA data{};
         data.data_in = in.data();
         data.input_frames = static_cast<long>(inFrames);

@@ -3,4 +3,6 @@
 #include <string>
 
 // The caption of a seat's bet label: " Bet: ", the bet and a blank.
-inline std::string betCaption(int bet) { return " Bet: " + std::to_string(bet) + " "; }
+inline std::string betCaption(int bet) {
+    return " Bet: " + std::to_string(bet) + " ";
+}

@@ -21,7 +21,7 @@ void Blackjack::placeSeatChipLabel(int seat) {
     amount.Top = box.Top - amount.Height - 300;
     amount.Width = box.Width;
     amount.Left = box.Left;
-    amount.setCaption(std::to_string(table.chips[static_cast<size_t>(seat)]));
+    amount.setCaption(std::to_string(table.chips[seat]));
 }
 
 void Blackjack::bettingScreen() {
@@ -59,7 +59,7 @@ void Blackjack::bettingScreen() {
         betLabel.Left = x;
         betLabel.Top = badge.Top + static_cast<float>(w) + 600;
         betLabel.Width = static_cast<float>(w);
-        betLabel.setCaption(betCaption(table.bet[static_cast<size_t>(n)]));
+        betLabel.setCaption(betCaption(table.bet[n]));
         betLabel.Visible = true;
 
         plat::Control& box = ctl.shpArea(i);
@@ -84,30 +84,30 @@ void Blackjack::bettingScreen() {
         for (int h = 4; h >= 1; --h) {
             const long long sum =
                 static_cast<long long>(table.bet[1]) + table.bet[2] + table.bet[3] + table.bet[4];
-            if (table.chips[1] - sum < 0) table.bet[static_cast<size_t>(h)] = 0;
+            if (table.chips[1] - sum < 0) table.bet[h] = 0;
         }
         for (int i = 0; i <= 3; ++i) {
-            ctl.lblBet(i).setCaption(betCaption(table.bet[static_cast<size_t>(i) + 1]));
+            ctl.lblBet(i).setCaption(betCaption(table.bet[i + 1]));
         }
     } else {
         for (int n = 1; n <= 4; ++n) {
             placeSeatChipLabel(n);
             ctl.lblAmt(n - 1).Visible = true;
-            int& bet = table.bet[static_cast<size_t>(n)];
-            if (bet > table.chips[static_cast<size_t>(n)]) {
-                bet = table.chips[static_cast<size_t>(n)];
+            int& bet = table.bet[n];
+            if (bet > table.chips[n]) {
+                bet = table.chips[n];
                 ctl.lblBet(n - 1).setCaption(betCaption(bet));
             }
         }
     }
 
     for (int h = 1; h <= 4; ++h) {
-        table.hands[static_cast<size_t>(h)].fill(0);
-        table.insured[static_cast<size_t>(h)] = false;
-        table.isSplit[static_cast<size_t>(h)] = false;
-        table.isSoft[static_cast<size_t>(h)] = false;
-        table.isBlackjack[static_cast<size_t>(h)] = false;
-        table.isDoubled[static_cast<size_t>(h)] = false;
+        table.hands[h].fill(0);
+        table.insured[h] = false;
+        table.isSplit[h] = false;
+        table.isSoft[h] = false;
+        table.isBlackjack[h] = false;
+        table.isDoubled[h] = false;
     }
     table.dealerHand.fill(0);
     for (int i = 0; i <= 3; ++i) ctl.lblTotal(i).Visible = false;

@@ -1,7 +1,5 @@
 #include "screens/form_controls.h"
 
-#include "platform/resources.h"
-
 using plat::Control;
 using plat::ControlKind;
 using plat::rgb;
@@ -34,7 +32,7 @@ void kindDefaults(Control& c) {
             c.BorderColor = kWindowText;
             c.FillStyle = 1;
             c.FillColor = kBlack;
-            c.DrawMode = 13;
+            c.DrawMode = plat::drawmode::CopyPen;
             break;
         case ControlKind::Line:
             c.setBorderStyle(1);
@@ -87,7 +85,7 @@ void insuranceMarker(Control& c, float left, float top) {
 
 }  // namespace
 
-FormControls::FormControls(const plat::TextMeasurer& measurer)
+FormControls::FormControls(const plat::TextMeasurer& measurer, const plat::ResourceStore& resources)
     : Controls(measurer),
       imgKey(Controls, "imgKey"),
       lne(Controls, "lne"),
@@ -146,7 +144,7 @@ FormControls::FormControls(const plat::TextMeasurer& measurer)
 
     Control& tick = made(imgTick.design(ControlKind::Image, 0));
     place(tick, 1200, 3840, 735, 735, false);
-    tick.LoadPicture(plat::embeddedPicture("images", "tick"));
+    tick.LoadPicture(resources.embeddedPicture("images", "tick"));
     place(made(imgPlayer.design(ControlKind::Image, 0)), 240, 4680, 615, 615, false);
     place(made(imgResult.design(ControlKind::Image, 0)), 1440, 2160, 615, 615, false);
 
@@ -209,7 +207,7 @@ FormControls::FormControls(const plat::TextMeasurer& measurer)
 
     imgSplash = &made(Controls.add(ControlKind::Image, "imgSplash"));
     place(*imgSplash, 240, 600, 735, 600, false);
-    imgSplash->LoadPicture(plat::embeddedPicture("design", "splash"));
+    imgSplash->LoadPicture(resources.embeddedPicture("design", "splash"));
 
     shpSel = &made(Controls.add(ControlKind::Shape, "shpSel"));
     place(*shpSel, 2400, 960, 1215, 1575, false);
@@ -218,7 +216,7 @@ FormControls::FormControls(const plat::TextMeasurer& measurer)
     shpSel->BorderColor = kYellow;
     shpSel->FillStyle = 0;
     shpSel->FillColor = rgb(255, 255, 0xC0);
-    shpSel->DrawMode = 1;
+    shpSel->DrawMode = plat::drawmode::Blackness;
 
     shpOff = &made(Controls.add(ControlKind::Shape, "shpOff"));
     place(*shpOff, 2400, 2640, 855, 615, true);

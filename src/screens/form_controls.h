@@ -3,11 +3,13 @@
 #include <string>
 
 #include "platform/control_collection.h"
+#include "platform/resource_store.h"
+#include "platform/text_measurer.h"
 
 // The window `blackjack` and every control on its table surface, created with
 // their design values (a window of 9855 x 6840 twips).
 struct FormControls {
-    explicit FormControls(const plat::TextMeasurer& measurer);
+    FormControls(const plat::TextMeasurer& measurer, const plat::ResourceStore& resources);
     FormControls(const FormControls&) = delete;
     FormControls& operator=(const FormControls&) = delete;
 

@@ -1,5 +1,4 @@
 #include "flow/blackjack.h"
-#include "platform/resources.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -88,6 +87,7 @@ void Blackjack::restoreHelpKeys() {
 }
 
 std::string Blackjack::helpText(int page) const {
-    std::optional<std::string> bytes = plat::LoadResData("TEXT", "help" + std::to_string(page));
+    std::optional<std::string> bytes =
+        svc.resources.LoadResData("TEXT", "help" + std::to_string(page));
     return bytes ? plat::fromWindows1252(*bytes) : std::string();
 }

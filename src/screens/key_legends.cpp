@@ -54,7 +54,7 @@ void Blackjack::bettingKeyStrip() {
     band.Left = 0;
     band.Width = static_cast<float>(W);
     band.FillColor = 0;
-    band.DrawMode = 13;
+    band.DrawMode = plat::drawmode::CopyPen;
     band.ZOrder(0);
     band.Visible = false;
 
@@ -92,7 +92,7 @@ void Blackjack::showinsurance() {
     band.Left = 0;
     band.Width = ctl.Width;
     band.Height = ctl.lblInsurance->Top + ctl.lblInsurance->Height;
-    band.DrawMode = 13;
+    band.DrawMode = plat::drawmode::CopyPen;
     band.FillColor = 0;
     band.ZOrder(1);
     band.Visible = true;

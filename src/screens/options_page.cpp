@@ -96,7 +96,7 @@ void Blackjack::optionsPage() {
 
     name(4, "Decks: ", 3);
     const long u = plat::CInt(W / 2);
-    const long d = plat::CInt((u - 600) / 6.0);
+    const long d = plat::CInt(static_cast<double>(u - 600) / 6.0);
     for (int i = 5; i <= 10; ++i) {
         plat::Control& deck = label(i);
         deck.setCaption(" " + std::to_string(i - 4) + " ");

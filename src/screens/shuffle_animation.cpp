@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "speech/sound_names.h"
 
 void Blackjack::animatedshuffle() {
     const double W = svc.host.screenWidth();
@@ -33,8 +34,7 @@ void Blackjack::animatedshuffle() {
     }
     svc.host.Sleep(500);
 
-    std::string q = "ripple";
-    playit2(q);
+    playit2(effect::Ripple);
 
     // The tents fall flat one after another, from the bottom of the stack up.
     for (int k = 0; k <= 25; ++k) {

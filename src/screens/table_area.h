@@ -17,7 +17,7 @@ struct TableArea {
 };
 
 inline TableArea tableArea(long screenWidth, long screenHeight) {
-    const long fourByThree = plat::CInt(screenHeight * 4.0 / 3.0);
+    const long fourByThree = plat::CInt(static_cast<double>(screenHeight) * 4.0 / 3.0);
     if (screenWidth <= fourByThree) return {0, screenWidth};
     return {(screenWidth - fourByThree) / 2, fourByThree};
 }

@@ -3,7 +3,7 @@
 namespace {
 
 bool effectsOff(const FlowState& flow) {
-    return flow.preferences[1] != 0;
+    return flow.preferences[EffectsOff] != 0;
 }
 
 }  // namespace
@@ -13,7 +13,7 @@ void Blackjack::playit() {
     svc.sound.play(engine.tempFolder + "card.wav", true);
 }
 
-void Blackjack::playit2(std::string& q) {
+void Blackjack::playit2(std::string q) {
     if (effectsOff(flow)) return;
     if (q.size() == 1) {
         int n = static_cast<int>(svc.random.Rnd() * 4) + 1;

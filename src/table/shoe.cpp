@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "flow/blackjack.h"
 #include "platform/rounding.h"
 
 namespace {
@@ -95,18 +94,15 @@ std::string ripple(const std::string& c, plat::RandomSource& random) {
     return result;
 }
 
-void Blackjack::shuffle() {
-    animatedshuffle();
-
+void shuffleShoe(TableState& table, plat::RandomSource& random) {
     table.dealerHand.fill(0);
     for (int h = 1; h <= 4; ++h) {
-        table.hands[static_cast<size_t>(h)].fill(0);
-        table.splitFirstHalf[static_cast<size_t>(h)].fill(0);
-        table.splitSecondHalf[static_cast<size_t>(h)].fill(0);
+        table.hands[h].fill(0);
+        table.splitFirstHalf[h].fill(0);
+        table.splitSecondHalf[h].fill(0);
     }
 
-    svc.random.Randomize(static_cast<uint32_t>(svc.host.Timer() * 1000));
-    const std::vector<std::string> order = shuffledDeck(svc.random);
+    const std::vector<std::string> order = shuffledDeck(random);
 
     const int N = table.deckCount * 52;
     // The stack is long enough for packets that claim more slots than the
@@ -119,7 +115,7 @@ void Blackjack::shuffle() {
 
     std::vector<std::string> packets(7);
     long start = 1;
-    const std::vector<long> sizes = packetSizes(N, svc.random);
+    const std::vector<long> sizes = packetSizes(N, random);
     for (int p = 1; p <= 6; ++p) {
         std::string& packet = packets[static_cast<size_t>(p)];
         for (long slot = start; slot <= start + sizes[static_cast<size_t>(p) - 1] - 1; ++slot) {
@@ -131,7 +127,7 @@ void Blackjack::shuffle() {
 
     for (int p = 1; p <= 6; ++p) {
         for (int r = 0; r < 8; ++r)
-            packets[static_cast<size_t>(p)] = ripple(packets[static_cast<size_t>(p)], svc.random);
+            packets[static_cast<size_t>(p)] = ripple(packets[static_cast<size_t>(p)], random);
     }
 
     std::vector<std::string> restacked(1);
@@ -141,7 +137,7 @@ void Blackjack::shuffle() {
         }
     }
 
-    const long c = cutPoint(N, svc.random);
+    const long c = cutPoint(N, random);
     for (long i = 1; i <= N - c; ++i)
         table.shoe[static_cast<size_t>(i)] = restacked[static_cast<size_t>(c + i)];
     for (long i = 1; i <= c; ++i)
@@ -149,5 +145,31 @@ void Blackjack::shuffle() {
 
     table.shoePosition = 0;
     table.reshuffleDue = false;
-    reserveEnd_ = 0;
+    table.reserveEnd = 0;
+}
+
+TakenCard takeCard(TableState& table, plat::RandomSource& random) {
+    TakenCard taken;
+    const int n = table.deckCount * 52;
+    const bool dry = table.reshuffleDue ? table.shoePosition >= table.reserveEnd
+                                        : table.shoePosition >= std::max(n, table.reserveEnd);
+    if (dry) {
+        taken.freshDeck = true;
+        const std::vector<std::string> deck = shuffledDeck(random);
+        int first = table.shoePosition + 1;
+        if (first + 51 > kShoeSize) {
+            // No room after the shoe: the first slots held earlier rounds'
+            // cards, none of them on the table any more.
+            first = 1;
+            table.reshuffleDue = true;
+        }
+        for (int i = 0; i < 52; ++i) {
+            table.shoe[static_cast<size_t>(first + i)] = deck[static_cast<size_t>(i) + 1];
+        }
+        table.shoePosition = first - 1;
+        table.reserveEnd = first + 51;
+    }
+    table.shoePosition += 1;
+    taken.position = table.shoePosition;
+    return taken;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/random_source.h"
+#include "table/table_state.h"
 
 // The value of a card code by its first character: ace 1, "2" to "9" their
 // digit, ten and court cards 10, anything else (the empty code too) 0.
@@ -25,3 +26,26 @@ long cutPoint(int n, plat::RandomSource& random);
 // One riffle of a packet of card codes, each led by a TAB: cut one card short
 // of the middle, then dropped from either half at random, card by card.
 std::string ripple(const std::string& c, plat::RandomSource& random);
+
+// Clears every hand and lays a new shoe of the table's decks: one shuffled
+// deck repeated, cut into six packets, each riffled eight times, restacked
+// and cut.
+void shuffleShoe(TableState& table, plat::RandomSource& random);
+
+// The card dealt next, and whether the shoe had run dry so that a fresh deck
+// was laid in for it.
+struct TakenCard {
+    int position = 0;
+    bool freshDeck = false;
+};
+
+// The next card of the shoe. A round that has used up the shoe goes on with a
+// fresh deck laid into free slots, so no card is ever read from outside the
+// shoe or dealt twice.
+TakenCard takeCard(TableState& table, plat::RandomSource& random);
+
+// The value of the card in a slot of the shoe.
+inline int cardValue(const TableState& table, int shoeIndex) {
+    std::string code = table.shoe[static_cast<size_t>(shoeIndex)];
+    return rank(code);
+}

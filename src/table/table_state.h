@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "flow/game_phase.h"
+#include "table/indexed.h"
+#include "table/player_mode.h"
 
 // Columns 0 to 12: the total with aces as 1, then the shoe indexes of the cards.
 using HandRow = std::array<int, 13>;
@@ -37,22 +38,22 @@ inline int cardCount(const HandRow& row) {
 }
 
 // The table: every per-hand quantity indexed by hand number, 1 to 4 for the
-// seats and 5 for the dealer; element 0 unused unless said.
+// seats and kDealer (5) for the dealer where the dealer has one.
 struct TableState {
-    std::array<int, 5> chips{};
-    std::array<int, 6> bet{};
+    BySeat<int> chips{};
+    ByHand<int> bet{};
     HandRow dealerHand{};
-    std::array<HandRow, 6> hands{};
-    std::array<HandRow, 5> splitFirstHalf{};
-    std::array<HandRow, 5> splitSecondHalf{};
+    ByHand<HandRow> hands{};
+    BySeat<HandRow> splitFirstHalf{};
+    BySeat<HandRow> splitSecondHalf{};
     // Per hand, wins (1), losses (2) and draws (3).
-    std::array<std::array<int, 4>, 5> tally{};
+    BySeat<Indexed<int, 1, 3>> tally{};
 
-    std::array<bool, 5> insured{};
-    std::array<bool, 6> isSplit{};
-    std::array<bool, 6> isSoft{};
-    std::array<bool, 6> isBlackjack{};
-    std::array<bool, 5> isDoubled{};
+    BySeat<bool> insured{};
+    ByHand<bool> isSplit{};
+    ByHand<bool> isSoft{};
+    ByHand<bool> isBlackjack{};
+    BySeat<bool> isDoubled{};
 
     int currentHand = 0;
     bool soloHand = false;
@@ -71,4 +72,6 @@ struct TableState {
     // The round ran the shoe dry and took cards from a fresh deck laid in
     // the shoe's first slots: the next round must start from a new shoe.
     bool reshuffleDue = false;
+    // The last slot of a fresh deck laid in during this shoe, 0 when none.
+    int reserveEnd = 0;
 };

@@ -21,6 +21,7 @@
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
 #include "platform/qt_host.h"
+#include "platform/resources.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
 #include "platform/sound_converter.h"
@@ -103,8 +104,9 @@ int main(int argc, char** argv) {
     plat::RandomSource random;
     plat::QtTextMeasurer measurer;
     plat::QtHost host(gate);
-    Services services{host,     &voice, sound,    confirm,
-                      settings, random, measurer, folder.path().toStdString() + "/",
+    plat::EmbeddedResources resources;
+    Services services{host,     &voice, sound,    confirm,   settings,
+                      random,   measurer, resources, folder.path().toStdString() + "/",
                       ""};
     auto form = std::make_unique<Blackjack>(services);
     if (!form->Form_Initialize(false)) return 1;

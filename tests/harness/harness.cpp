@@ -44,7 +44,7 @@ Harness::Harness(Options options)
         options.settings != nullptr ? *options.settings : memorySettings;
     plat::Voice* theVoice = options.voiceNames.empty() ? nullptr : &voice;
     services.reset(new Services{host, theVoice, sound, confirm, settings, random, *measurer,
-                                folder_, folder_.empty() ? "no folder" : ""});
+                                resources, folder_, folder_.empty() ? "no folder" : ""});
     form = options.makeForm ? options.makeForm(*services) : std::make_unique<Blackjack>(*services);
 }
 

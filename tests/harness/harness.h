@@ -8,6 +8,7 @@
 #include "flow/blackjack.h"
 #include "harness/fakes.h"
 #include "platform/random_source.h"
+#include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "platform/text_measurer.h"
 
@@ -62,6 +63,7 @@ public:
     MemorySettings memorySettings;
     plat::RandomSource random;
     std::unique_ptr<plat::TextMeasurer> measurer;
+    plat::EmbeddedResources resources;
     std::unique_ptr<Services> services;
     std::unique_ptr<Blackjack> form;
 

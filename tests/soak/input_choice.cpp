@@ -81,7 +81,7 @@ std::string key(const Blackjack& game, const Style& style, Dice& dice) {
     if (style.spreader && game.flow.mode == Betting && dice.chance(70)) {
         // Onto the first seat without a bet, and raise it.
         for (int seat = 0; seat <= 3; ++seat) {
-            if (t.bet[static_cast<size_t>(seat) + 1] > 0) continue;
+            if (t.bet[seat + 1] > 0) continue;
             return t.selection == seat ? "key Up" : "key Right";
         }
     }

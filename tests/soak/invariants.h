@@ -20,8 +20,8 @@ std::vector<std::string> tableProblems(const Blackjack& game);
 
 // The money of the table and the phase it stood in, between two steps.
 struct Ledger {
-    std::array<int, 5> chips{};
-    std::array<std::array<int, 4>, 5> tally{};
+    BySeat<int> chips{};
+    BySeat<Indexed<int, 1, 3>> tally{};
     int phase = 0;
 };
 

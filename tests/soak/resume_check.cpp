@@ -16,7 +16,7 @@ std::string upper(std::string s) {
 bool solvent(const TableState& t) {
     int count = t.playerMode == SinglePlayer ? 1 : 0;
     for (int i = 1; i <= t.playerMode && i <= 4; ++i) {
-        if (t.chips[static_cast<size_t>(i)] > 2) count += 1;
+        if (t.chips[i] > 2) count += 1;
     }
     return count > 1;
 }

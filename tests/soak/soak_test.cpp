@@ -164,7 +164,7 @@ TEST_F(SoakChecks, ChipsMoveOnlyWhenTheyMay) {
     // A new game deals 100 to every seat; another sum is no new game.
     soak::Ledger before = soak::ledgerOf(game());
     before.phase = NewGameDialog;
-    before.chips = {0, 7, 0, 300, 100};
+    before.chips = {7, 0, 300, 100};
     game().flow.mode = Betting;
     EXPECT_EQ(joined(soak::stepProblems(before, game())), "");
     game().table.chips[2] = 90;
@@ -365,8 +365,8 @@ TEST_F(SoakChecks, TheFrontMostControlTakesAClick) {
 // puts slot 5's card in slot 6 as well.
 std::string savedGame(int bet, bool twice) {
     TableState t;
-    t.chips = {0, 100, 100, 100, 100};
-    t.bet = {0, bet, 0, 0, 0, 0};
+    t.chips = {100, 100, 100, 100};
+    t.bet = {bet, 0, 0, 0, 0};
     t.playerMode = SinglePlayer;
     t.deckCount = 1;
     t.shoePosition = 0;

@@ -1,31 +1,7 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 #include "screens/table_area.h"
-
-int Blackjack::nextplayer() {
-    int next = 5;
-    for (int h = table.currentHand + 1; h <= 4; ++h) {
-        if (h >= 1 && table.bet[static_cast<size_t>(h)] > 0) {
-            next = h;
-            break;
-        }
-    }
-    for (int i = 1; i <= 60; ++i) {
-        if (i != 5 && i != 10) ctl.imgCard(i).Visible = false;
-    }
-    if (table.european) ctl.imgCard(10).Visible = false;
-    table.handImages.fill(-1);
-    if (next <= 4) {
-        table.currentHand = next;
-        table.handImages[0] = 2;
-        table.handImages[1] = next;
-        table.handImages[2] = next + 5;
-        highlighthand();
-        showscore();
-        showoptions();
-    }
-    return next;
-}
+#include "table/hand_rules.h"
 
 void Blackjack::highlighthand() {
     const int h = table.currentHand;
@@ -45,7 +21,7 @@ void Blackjack::highlighthand() {
     band.Width = static_cast<float>(area.width - 600);
     band.Height = H / 2;
     band.BackStyle = 0;
-    band.DrawMode = 13;
+    band.DrawMode = plat::drawmode::CopyPen;
     band.FillStyle = 0;
     band.FillColor = plat::rgb(255, 255, 0xCF);
     band.ZOrder(1);
@@ -68,15 +44,15 @@ void Blackjack::highlighthand() {
 
 void Blackjack::showscore() {
     const int h = table.currentHand;
-    const HandRow& row = rowOf(h);
+    const HandRow& row = handRow(table, h);
     const int n = cardCount(row);
     const int t = row[0];
-    const bool soft = table.isSoft[static_cast<size_t>(h)];
+    const bool soft = table.isSoft[h];
     std::string picture;
     if (t > 21) {
         picture = "cross";
     } else if (soft && t == 11) {
-        picture = n == 2 && !table.isSplit[static_cast<size_t>(h)] ? "bj" : "hard-21";
+        picture = n == 2 && !table.isSplit[h] ? "bj" : "hard-21";
     } else if (soft) {
         picture = "soft-" + std::to_string(t + 10);
     } else {
@@ -97,47 +73,10 @@ void Blackjack::showscore() {
     score.Refresh();
 }
 
-void Blackjack::showoptions() {
-    const int h = table.currentHand;
-    HandRow& row = rowOf(h);
+// The hand's badge and its choice buttons, hit to the last one offered.
+void Blackjack::showChoices(int h, int last) {
     const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     const auto W = static_cast<double>(area.width);  // the table's, the screen's up to 4:3
-    engine.speakSyncNext = 1;
-
-    if (row[3] == 0) {
-        if (table.playerMode == SinglePlayer) {
-            if (!table.soloHand) sayit2("Hand " + std::to_string(h));
-        } else {
-            sayit("Player " + std::to_string(h));
-        }
-    }
-    if (table.isBlackjack[static_cast<size_t>(h)]) {
-        sayit2("You have blackjack");
-        flow.lastPrompt = "You have blackjack";
-        std::string effect = "1";
-        playit2(effect);
-        return;
-    }
-
-    std::string& queue = engine.speechQueue;
-    queue = "your cards are ";
-    for (int c = 1; c <= 12 && row[static_cast<size_t>(c)] != 0; ++c) {
-        if (c > 1) queue += " ";
-        queue += cardWords(row[static_cast<size_t>(c)]);
-    }
-    bool& soft = table.isSoft[static_cast<size_t>(h)];
-    if (soft && row[0] > 11) soft = false;
-    queue += "\tThe total is " + std::to_string(row[0]);
-    if (soft) queue += " or " + std::to_string(row[0] + 10);
-    const int up = table.dealerHand[1];
-    if (!table.european && cardValue(up) == 1) {
-        queue += "\tthe dealer has an ace but does not have blackjack";
-    } else {
-        queue += "\tthe dealer is showing " + cardWords(up);
-    }
-    queue += "\tUse the left and right arrow keys to make your choice, followed by the enter key";
-    flow.lastPrompt = queue;
-
     plat::Control& badge = ctl.imgPlayer(h - 1);
     badge.Top = ctl.shpSel->Top + 150;
     badge.Left = static_cast<float>(area.left + 600);
@@ -150,9 +89,6 @@ void Blackjack::showoptions() {
         ctl.imgOption(i).Top = y;
         ctl.imgOption(i).Visible = false;
     }
-    int last = cardValue(row[1]) == cardValue(row[2]) ? 4 : 3;
-    if (row[3] != 0 || table.isSplit[static_cast<size_t>(h)]) last = 1;
-
     const long u = last == 3 ? plat::CInt((W - 5000) / 4) : plat::CInt((W - 3900) / 5);
     for (int i = 0; i <= 9; ++i) {
         ctl.imgOption(i).Width = static_cast<float>(u + 300);
@@ -164,6 +100,4 @@ void Blackjack::showoptions() {
         ctl.imgOption(c + 5).Left = left;
         ctl.imgOption(c).Visible = true;
     }
-    table.selection = -1;
-    flow.lastPrompt = queue;
 }

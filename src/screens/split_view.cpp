@@ -1,0 +1,35 @@
+#include "flow/blackjack.h"
+#include "screens/table_area.h"
+
+// The first half of a split hand: its second card put away and the caption
+// above the row.
+void Blackjack::showFirstHalf(int h) {
+    ctl.imgCard(h + 5).Visible = false;
+    // The half's own pictures only, so that a long row squeezes right.
+    table.handImages.fill(-1);
+    table.handImages[0] = 1;
+    table.handImages[1] = h;
+    plat::Control& caption = ctl.lblPlayer(0);
+    caption.setCaption("Split #1");
+    caption.Top = ctl.imgCard(h).Top - caption.Height;
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    caption.Width = static_cast<float>(area.width);
+    caption.Left = static_cast<float>(area.left + 1500);
+    caption.Alignment = 0;
+    caption.Visible = true;
+}
+
+// The second half of a split hand takes the row: the first half's drawn
+// cards go, and the half's own card moves to the front.
+void Blackjack::showSecondHalf(int h) {
+    for (int i = 11; i <= 60; ++i) ctl.imgCard(i).Visible = false;
+    plat::Control& second = ctl.imgCard(h + 5);
+    second.Left =
+        static_cast<float>(tableArea(svc.host.screenWidth(), svc.host.screenHeight()).left + 600);
+    second.Visible = true;
+    table.handImages.fill(-1);
+    table.handImages[0] = 1;
+    table.handImages[1] = h + 5;
+    ctl.lblPlayer(0).setCaption("Split #2");
+    ctl.lblPlayer(0).Visible = true;
+}

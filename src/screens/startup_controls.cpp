@@ -1,0 +1,68 @@
+#include "flow/blackjack.h"
+#include "platform/rounding.h"
+
+// The splash picture over the whole table while the game starts.
+void Blackjack::showSplash() {
+    ctl.imgSplash->Left = 0;
+    ctl.imgSplash->Top = 0;
+    ctl.imgSplash->Width = ctl.picbox->Width;
+    ctl.imgSplash->Height = ctl.picbox->Height * 1.1f;
+    ctl.imgSplash->Visible = true;
+}
+
+// Every control array to its full length.
+void Blackjack::loadControlArrays() {
+    for (int i = 1; i <= 60; ++i) ctl.imgCard.Load(i);
+    for (int i = 1; i <= 3; ++i) {
+        ctl.imgPlayer.Load(i);
+        ctl.lblPlayer.Load(i);
+        ctl.lblBet.Load(i);
+        ctl.lblAmt.Load(i);
+        ctl.lblTotal.Load(i);
+        ctl.imgResult.Load(i);
+    }
+    for (int i = 1; i <= 9; ++i) ctl.imgOption.Load(i);
+    for (int i = 1; i <= 5; ++i) ctl.imgTick.Load(i);
+    for (int i = 1; i <= 19; ++i) ctl.lblOptMenu.Load(i);
+    for (int i = 1; i <= 25; ++i) ctl.shpBar.Load(i);
+    for (int i = 1; i <= 38; ++i) ctl.lblBar.Load(i);
+    for (int i = 1; i <= 311; ++i) ctl.lne.Load(i);
+    for (int i = 1; i <= 12; ++i) ctl.imgKey.Load(i);
+}
+
+// The band behind the key strip, the menu label and the confirmation box's
+// text, sized to the screen.
+void Blackjack::placeStartupControls() {
+    const int W = svc.host.screenWidth();
+    const int H = svc.host.screenHeight();
+    long k = plat::CInt((W - 3300) / 10.0);
+    long h = plat::CInt(1.5 * static_cast<double>(k));
+    ctl.shpOff->Left = 0;
+    ctl.shpOff->Top = static_cast<float>(H - h);
+    ctl.shpOff->Height = static_cast<float>(2 * h);
+    ctl.shpOff->Width = static_cast<float>(W);
+    ctl.shpOff->Visible = false;
+
+    // The menu label grows with the screen's height, as the table's fonts do,
+    // and stays square.
+    const float yy = static_cast<float>(H) / ctl.Height;
+    ctl.lblMenu->Left = 0;
+    ctl.lblMenu->Top = 0;
+    ctl.lblMenu->Width = 300 * yy;
+    ctl.lblMenu->Height = 300 * yy;
+    ctl.lblMenu->setFontSize(12 * yy);
+    ctl.lblMenu->Visible = true;
+    // The confirmation box writes as large as the menus.
+    svc.confirm.setTextSize(ctl.lstMenu->FontSize());
+}
+
+void Blackjack::hideSeatLabels() {
+    for (int i = 0; i <= 3; ++i) {
+        ctl.lblPlayer(i).Visible = false;
+        ctl.lblBet(i).Visible = false;
+        ctl.lblTotal(i).Visible = false;
+        float side = ctl.lblInsurance->Height / 2 + 150;
+        ctl.shpInsurance(i).Height = side;
+        ctl.shpInsurance(i).Width = side;
+    }
+}
