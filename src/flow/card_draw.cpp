@@ -42,8 +42,8 @@ void Blackjack::turnholecard() {
     showscore();
     table.handImages.fill(-1);
     table.handImages[0] = 2;
-    table.handImages[1] = 5;
-    table.handImages[2] = 10;
+    table.handImages[1] = cardpic::DealerUp;
+    table.handImages[2] = cardpic::DealerHole;
 
     const std::string words = cardWords(row[2]);
     sayit2((table.european ? "The dealer gets " : "The dealer's hidden card is ") + words);

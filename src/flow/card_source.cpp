@@ -21,7 +21,8 @@ int Blackjack::takeNextCard() {
 int Blackjack::nextCardPicture() const {
     // Drawn cards take pictures 11 to 60; a round that needs more takes them
     // again from 11: the hands played before have been cleared away by then.
-    return table.lastCardImage >= 60 ? 11 : table.lastCardImage + 1;
+    return table.lastCardImage >= cardpic::LastDrawn ? cardpic::FirstDrawn
+                                                     : table.lastCardImage + 1;
 }
 
 int Blackjack::cardValue(int shoeIndex) {

@@ -148,7 +148,7 @@ BlockResult Blackjack::insuranceKeys() {
         const int value = cardValue(hole);
         engine.speakSyncNext = 1;
         if (value == 10) {
-            plat::Control& card = ctl.imgCard(10);
+            plat::Control& card = ctl.imgCard(cardpic::DealerHole);
             card.LoadPicture(cardPicture(hole));
             card.ZOrder(0);
             card.Refresh();

@@ -31,7 +31,7 @@ BlockResult Blackjack::dealerTurn() {
 // card, without a total; the European dealer keeps a single card.
 void Blackjack::showHoleCardWhereItLies() {
     const HandRow& dealer = table.dealerHand;
-    plat::Control& hole = ctl.imgCard(10);
+    plat::Control& hole = ctl.imgCard(cardpic::DealerHole);
     hole.LoadPicture(cardPicture(dealer[2]));
     hole.ZOrder(0);
     hole.Visible = true;

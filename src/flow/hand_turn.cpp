@@ -4,10 +4,10 @@
 
 int Blackjack::nextplayer() {
     const int next = nextHandWithBet(table, table.currentHand);
-    for (int i = 1; i <= 60; ++i) {
-        if (i != 5 && i != 10) ctl.imgCard(i).Visible = false;
+    for (int i = 1; i <= cardpic::LastDrawn; ++i) {
+        if (i != cardpic::DealerUp && i != cardpic::DealerHole) ctl.imgCard(i).Visible = false;
     }
-    if (table.european) ctl.imgCard(10).Visible = false;
+    if (table.european) ctl.imgCard(cardpic::DealerHole).Visible = false;
     table.handImages.fill(-1);
     if (next <= 4) {
         table.currentHand = next;

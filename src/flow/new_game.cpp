@@ -33,8 +33,8 @@ void Blackjack::newgame() {
 
 BlockResult Blackjack::newGameDialogKeys() {
     if (KeyCode > 0) {
-        ctl.imgKey(0).LoadPicture(engine.tempFolder + "cl-0.gif");
-        ctl.imgKey(1).LoadPicture(engine.tempFolder + "cr-0.gif");
+        ctl.imgKey(keypic::Left).LoadPicture(engine.tempFolder + "cl-0.gif");
+        ctl.imgKey(keypic::Right).LoadPicture(engine.tempFolder + "cr-0.gif");
     }
     switch (KeyCode) {
         case vk::Left:

@@ -20,8 +20,8 @@ void Blackjack::quitgame(int shift) {
     engine.speechBusy = 0;
     engine.speechQueue.clear();
     if (flow.mode == OpeningScreen) {
-        ctl.imgKey(3).LoadPicture(engine.tempFolder + "f12-1.gif");
-        ctl.imgKey(3).Refresh();
+        ctl.imgKey(keypic::Down).LoadPicture(engine.tempFolder + "f12-1.gif");
+        ctl.imgKey(keypic::Down).Refresh();
     }
 
     // Each file replaces the old one only once it is whole, so a full disk or

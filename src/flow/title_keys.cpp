@@ -6,7 +6,7 @@ BlockResult Blackjack::titleScreenKeys() {
         engine.speechQueue = table.playerMode == SinglePlayer
                                  ? "Resuming an unfinished single-player game. "
                                  : "Resuming an unfinished multi-player game. ";
-        ctl.imgKey(4).LoadPicture(engine.tempFolder + "f0-1.gif");
+        ctl.imgKey(keypic::Enter).LoadPicture(engine.tempFolder + "f0-1.gif");
         flow.mode = ResumePending;
     } else {
         engine.speechQueue =

@@ -51,7 +51,7 @@ void Blackjack::showDrawnCard(int target, int picture, int position, float left)
 
 void Blackjack::showDealerUpCard() {
     const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
-    plat::Control& up = ctl.imgCard(5);
+    plat::Control& up = ctl.imgCard(cardpic::DealerUp);
     up.Left = static_cast<float>(area.left + 600);
     up.Visible = true;
     up.Refresh();
@@ -59,8 +59,8 @@ void Blackjack::showDealerUpCard() {
 
 // The dealer's second card face up beside the first.
 void Blackjack::showHoleCard(int position) {
-    const plat::Control& up = ctl.imgCard(5);
-    plat::Control& hole = ctl.imgCard(10);
+    const plat::Control& up = ctl.imgCard(cardpic::DealerUp);
+    plat::Control& hole = ctl.imgCard(cardpic::DealerHole);
     hole.LoadPicture(cardPicture(position));
     hole.Left = up.Left + 300 + up.Width;
     hole.ZOrder(0);

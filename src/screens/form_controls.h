@@ -6,6 +6,25 @@
 #include "platform/resource_store.h"
 #include "platform/text_measurer.h"
 
+// The key pictures of the legends, by their key.
+namespace keypic {
+constexpr int Left = 0;
+constexpr int Right = 1;
+constexpr int Up = 2;
+constexpr int Down = 3;
+constexpr int Enter = 4;
+}  // namespace keypic
+
+// The card pictures with a place of their own: the dealer's two opening
+// cards, and the range the drawn cards take in turn. A seat's opening cards
+// are its number and its number + 5.
+namespace cardpic {
+constexpr int DealerUp = 5;
+constexpr int DealerHole = 10;
+constexpr int FirstDrawn = 11;
+constexpr int LastDrawn = 60;
+}  // namespace cardpic
+
 // The window `blackjack` and every control on its table surface, created with
 // their design values (a window of 9855 x 6840 twips).
 struct FormControls {

@@ -12,8 +12,8 @@ void Blackjack::highlighthand() {
         ctl.lblBet(i).Visible = false;
         ctl.shpArea(i).Visible = false;
     }
-    for (int i = 1; i <= 60; ++i) {
-        if (i != 5 && i != 10) ctl.imgCard(i).Visible = false;
+    for (int i = 1; i <= cardpic::LastDrawn; ++i) {
+        if (i != cardpic::DealerUp && i != cardpic::DealerHole) ctl.imgCard(i).Visible = false;
     }
     plat::Control& band = *ctl.shpSel;
     band.Top = ctl.shpArea(0).Top;
@@ -38,8 +38,8 @@ void Blackjack::highlighthand() {
     second.Left = first.Left + 300 + first.Width;
     second.ZOrder(0);
     second.Visible = true;
-    ctl.imgCard(5).Visible = true;
-    if (!table.european) ctl.imgCard(10).Visible = true;
+    ctl.imgCard(cardpic::DealerUp).Visible = true;
+    if (!table.european) ctl.imgCard(cardpic::DealerHole).Visible = true;
 }
 
 void Blackjack::showscore() {

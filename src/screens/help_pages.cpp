@@ -39,7 +39,7 @@ void Blackjack::showhelp() {
 
     // Both key pictures get the height of their 3 to 1 box, whatever screen
     // used them last, so that they always stand 600 twips above the bottom.
-    plat::Control& next = ctl.imgKey(0);
+    plat::Control& next = ctl.imgKey(keypic::Left);
     next.LoadPicture(engine.tempFolder + "fNP-0.gif");
     next.Width = W * 0.22f;
     next.Height = next.Width / 3;
@@ -48,7 +48,7 @@ void Blackjack::showhelp() {
     next.Visible = true;
     next.ZOrder(0);
 
-    plat::Control& leave = ctl.imgKey(1);
+    plat::Control& leave = ctl.imgKey(keypic::Right);
     leave.LoadPicture(engine.tempFolder + "fEH-0.gif");
     leave.Width = W * 0.22f;
     leave.Height = leave.Width / 3;

@@ -66,16 +66,17 @@ void Blackjack::bettingKeyStrip() {
     ctl.lblOptMenu(1).Top = static_cast<float>(y1 + 150);
     ctl.lblOptMenu(2).Top = static_cast<float>(y1 + 150);
 
-    ctl.imgKey(0).Left = 300;
-    ctl.imgKey(1).Left = ctl.imgKey(1).Width + 450;
-    ctl.lblOptMenu(1).Left = 2 * ctl.imgKey(1).Width + 600;
+    ctl.imgKey(keypic::Left).Left = 300;
+    ctl.imgKey(keypic::Right).Left = ctl.imgKey(keypic::Right).Width + 450;
+    ctl.lblOptMenu(1).Left = 2 * ctl.imgKey(keypic::Right).Width + 600;
     ctl.lblOptMenu(2).Left = static_cast<float>(W - ctl.lblOptMenu(2).Width - 300);
-    ctl.imgKey(2).Left = ctl.lblOptMenu(2).Left - 2 * ctl.imgKey(2).Width - 300;
-    ctl.imgKey(3).Left = ctl.lblOptMenu(2).Left - ctl.imgKey(3).Width - 150;
+    ctl.imgKey(keypic::Up).Left = ctl.lblOptMenu(2).Left - 2 * ctl.imgKey(keypic::Up).Width - 300;
+    ctl.imgKey(keypic::Down).Left = ctl.lblOptMenu(2).Left - ctl.imgKey(keypic::Down).Width - 150;
 
-    const long y2 = plat::CInt(static_cast<double>(y1) + ctl.imgKey(0).Height + 300);
-    ctl.imgKey(4).Top = static_cast<float>(y2);
-    ctl.imgKey(4).Left = static_cast<float>(0.5 * W - ctl.imgKey(4).Width - 75);
+    const long y2 = plat::CInt(static_cast<double>(y1) + ctl.imgKey(keypic::Left).Height + 300);
+    ctl.imgKey(keypic::Enter).Top = static_cast<float>(y2);
+    ctl.imgKey(keypic::Enter).Left =
+        static_cast<float>(0.5 * W - ctl.imgKey(keypic::Enter).Width - 75);
     ctl.lblOptMenu(3).Top = static_cast<float>(y2 + 150);
     ctl.lblOptMenu(3).Left = static_cast<float>(0.5 * W + 75);
 
@@ -97,28 +98,28 @@ void Blackjack::showinsurance() {
     band.ZOrder(1);
     band.Visible = true;
 
-    const float s = ctl.imgKey(0).Height;
+    const float s = ctl.imgKey(keypic::Left).Height;
     const long y1 = 300;
-    ctl.imgKey(0).Top = y1;
-    ctl.imgKey(1).Top = y1;
+    ctl.imgKey(keypic::Left).Top = y1;
+    ctl.imgKey(keypic::Right).Top = y1;
     ctl.lblOptMenu(17).Top = y1 + 150;
-    ctl.imgKey(0).Left = 300;
-    ctl.imgKey(1).Left = 300 + ctl.imgKey(1).Width;
-    ctl.lblOptMenu(17).Left = ctl.imgKey(1).Left + ctl.imgKey(1).Width;
+    ctl.imgKey(keypic::Left).Left = 300;
+    ctl.imgKey(keypic::Right).Left = 300 + ctl.imgKey(keypic::Right).Width;
+    ctl.lblOptMenu(17).Left = ctl.imgKey(keypic::Right).Left + ctl.imgKey(keypic::Right).Width;
 
     const long y2 = plat::CInt(static_cast<double>(y1) + s);
-    ctl.imgKey(2).Top = static_cast<float>(y2);
-    ctl.imgKey(3).Top = static_cast<float>(y2);
+    ctl.imgKey(keypic::Up).Top = static_cast<float>(y2);
+    ctl.imgKey(keypic::Down).Top = static_cast<float>(y2);
     ctl.lblOptMenu(18).Top = static_cast<float>(y2 + 150);
-    ctl.imgKey(2).Left = 300;
-    ctl.imgKey(3).Left = 300 + ctl.imgKey(3).Width;
-    ctl.lblOptMenu(18).Left = ctl.imgKey(3).Left + ctl.imgKey(3).Width;
+    ctl.imgKey(keypic::Up).Left = 300;
+    ctl.imgKey(keypic::Down).Left = 300 + ctl.imgKey(keypic::Down).Width;
+    ctl.lblOptMenu(18).Left = ctl.imgKey(keypic::Down).Left + ctl.imgKey(keypic::Down).Width;
 
     const long y3 = plat::CInt(static_cast<double>(y2) + s);
-    ctl.imgKey(4).Top = static_cast<float>(y3);
+    ctl.imgKey(keypic::Enter).Top = static_cast<float>(y3);
     ctl.lblOptMenu(19).Top = static_cast<float>(y3 + 150);
-    ctl.imgKey(4).Left = ctl.imgKey(2).Width / 2 + 300;
-    ctl.lblOptMenu(19).Left = ctl.imgKey(4).Left + ctl.imgKey(4).Width;
+    ctl.imgKey(keypic::Enter).Left = ctl.imgKey(keypic::Up).Width / 2 + 300;
+    ctl.lblOptMenu(19).Left = ctl.imgKey(keypic::Enter).Left + ctl.imgKey(keypic::Enter).Width;
 
     showLegend(17, 19);
     // The menu label, grown with the screen, reaches over the legend's corner.

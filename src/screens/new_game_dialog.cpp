@@ -70,11 +70,11 @@ void Blackjack::showNewGameDialog() {
     multi.Left = static_cast<float>(col + 1200) + one.Width;
 
     const auto keyTop = static_cast<float>(600 + 7 * row);
-    plat::Control& leftKey = ctl.imgKey(0);
+    plat::Control& leftKey = ctl.imgKey(keypic::Left);
     leftKey.LoadPicture(engine.tempFolder + "cl-0.gif");
     leftKey.Top = keyTop;
     leftKey.Left = 300;
-    plat::Control& rightKey = ctl.imgKey(1);
+    plat::Control& rightKey = ctl.imgKey(keypic::Right);
     rightKey.LoadPicture(engine.tempFolder + "cr-0.gif");
     rightKey.Top = keyTop;
     rightKey.Left = side + 450;
@@ -88,7 +88,7 @@ void Blackjack::showNewGameDialog() {
     go.Top = keyTop + 150;
     go.Left = static_cast<float>(W - go.Width - 450);
 
-    plat::Control& enterKey = ctl.imgKey(4);
+    plat::Control& enterKey = ctl.imgKey(keypic::Enter);
     enterKey.LoadPicture(engine.tempFolder + "en-0.gif");
     enterKey.Top = keyTop;
     enterKey.Left = go.Left - side - 300;

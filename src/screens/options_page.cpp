@@ -23,7 +23,7 @@ void valueStyle(plat::Control& label) {
 
 void Blackjack::optionsmenu() {
     if (flow.mode != OpeningScreen && flow.mode != BetweenRounds && flow.mode != Betting) return;
-    ctl.imgKey(1).LoadPicture(engine.tempFolder + "f8-0.gif");
+    ctl.imgKey(keypic::Right).LoadPicture(engine.tempFolder + "f8-0.gif");
     flow.menuDeckCount = table.deckCount;
     flow.previousMode = flow.mode;
     flow.seatBeforeOverlay = table.selection;
@@ -139,11 +139,11 @@ void Blackjack::optionsKeyStrip(long rowHeight) {
     legendPicturesAndCaptions(17, kCaptions);
     for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Top = y;
     for (int i = 17; i <= 19; ++i) ctl.lblOptMenu(i).Top = y + 150;
-    plat::Control& up = ctl.imgKey(2);
-    plat::Control& down = ctl.imgKey(3);
-    plat::Control& left = ctl.imgKey(0);
-    plat::Control& right = ctl.imgKey(1);
-    plat::Control& enter = ctl.imgKey(4);
+    plat::Control& up = ctl.imgKey(keypic::Up);
+    plat::Control& down = ctl.imgKey(keypic::Down);
+    plat::Control& left = ctl.imgKey(keypic::Left);
+    plat::Control& right = ctl.imgKey(keypic::Right);
+    plat::Control& enter = ctl.imgKey(keypic::Enter);
     up.Left = 300;
     down.Left = 300 + up.Width;
     ctl.lblOptMenu(17).Left = down.Left + down.Width;

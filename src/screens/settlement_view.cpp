@@ -41,7 +41,7 @@ void Blackjack::showHandResults(const RoundSettlement& round) {
 
 // Enter, on a black band at the top right of the table, leads to the next round.
 void Blackjack::showContinueKey() {
-    plat::Control& key = ctl.imgKey(4);
+    plat::Control& key = ctl.imgKey(keypic::Enter);
     key.LoadPicture(engine.tempFolder + "en-0.gif");
     plat::Control& label = ctl.lblOptMenu(3);
     label.setCaption("Continue");

@@ -22,7 +22,7 @@ void Blackjack::showFirstHalf(int h) {
 // The second half of a split hand takes the row: the first half's drawn
 // cards go, and the half's own card moves to the front.
 void Blackjack::showSecondHalf(int h) {
-    for (int i = 11; i <= 60; ++i) ctl.imgCard(i).Visible = false;
+    for (int i = cardpic::FirstDrawn; i <= cardpic::LastDrawn; ++i) ctl.imgCard(i).Visible = false;
     plat::Control& second = ctl.imgCard(h + 5);
     second.Left =
         static_cast<float>(tableArea(svc.host.screenWidth(), svc.host.screenHeight()).left + 600);

@@ -12,7 +12,7 @@ void Blackjack::showSplash() {
 
 // Every control array to its full length.
 void Blackjack::loadControlArrays() {
-    for (int i = 1; i <= 60; ++i) ctl.imgCard.Load(i);
+    for (int i = 1; i <= cardpic::LastDrawn; ++i) ctl.imgCard.Load(i);
     for (int i = 1; i <= 3; ++i) {
         ctl.imgPlayer.Load(i);
         ctl.lblPlayer.Load(i);

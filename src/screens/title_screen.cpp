@@ -24,7 +24,7 @@ void Blackjack::openingscreen() {
         key.Height = key.Width / 3;
     }
 
-    const float h = ctl.imgKey(0).Height;
+    const float h = ctl.imgKey(keypic::Left).Height;
     const long f = plat::CInt(4.0 * h + 900);
     plat::Control& frame = *ctl.shpOff;
     frame.Width = static_cast<float>(k + 300);
@@ -47,8 +47,8 @@ void Blackjack::openingscreen() {
     flow.lastPrompt = "Press function key F 9 to start a new game, or function key F 1 for help.";
 
     if (flow.canResume) {
-        plat::Control& enter = ctl.imgKey(4);
-        const plat::Control& exitKey = ctl.imgKey(3);
+        plat::Control& enter = ctl.imgKey(keypic::Enter);
+        const plat::Control& exitKey = ctl.imgKey(keypic::Down);
         enter.Width = static_cast<float>(1.2 * exitKey.Width);
         enter.Height = static_cast<float>(1.2 * exitKey.Height);
         enter.Left = static_cast<float>(0.4 * W);
