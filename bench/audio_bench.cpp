@@ -20,6 +20,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
+#include "platform/sound_converter.h"
 #include "platform/wav_sound_player.h"
 
 namespace {
@@ -117,6 +118,32 @@ int main(int argc, char** argv) {
         QTest::qWait(20 + i % 7);
     }
 
+    // The voice's own synthesis, same phrase: its first piece with sound in
+    // it (espeak-ng's leading silence dropped), and the whole phrase.
+    Figure voiceFirst;
+    Figure voiceWhole;
+    for (int i = 0; i < kRuns; ++i) {
+        Clock::time_point first{};
+        const Clock::time_point start = Clock::now();
+        voice->synthesise(kPhrase, [&](const int16_t*, size_t) {
+            if (first == Clock::time_point{}) first = Clock::now();
+        });
+        voiceWhole.values.push_back(ms(Clock::now() - start));
+        voiceFirst.values.push_back(ms(first - start));
+    }
+    // Bringing a phrase of that length to the output's rate, alone.
+    Figure conversion;
+    const std::vector<int16_t> phrase = voice->synthesise(kPhrase);
+    for (int i = 0; i < kRuns; ++i) {
+        const Clock::time_point start = Clock::now();
+        plat::SoundConverter converter(voice->sampleRate(), 1);
+        for (size_t at = 0; at < phrase.size(); at += 441) {
+            converter.push(phrase.data() + at, std::min<size_t>(441, phrase.size() - at), false);
+        }
+        converter.push(nullptr, 0, true);
+        conversion.values.push_back(ms(Clock::now() - start));
+    }
+
     // libespeak-ng alone, same voice and phrase: its first piece.
     Figure espeakFirst;
     espeak_SetSynthCallback(firstChunkCallback);
@@ -132,6 +159,9 @@ int main(int argc, char** argv) {
     phraseCost.print("Speak's cost to the game's thread");
     effectToFirstSample.print("effect play to first sample handed on");
     effectCost.print("effect play's cost to the game's thread");
+    voiceFirst.print("the voice: to its first piece with sound");
+    voiceWhole.print("the voice: the whole phrase, unconverted");
+    conversion.print("the phrase brought to the output's rate");
     espeakFirst.print("libespeak-ng alone: to its first piece");
     return 0;
 }

@@ -39,8 +39,11 @@ protected:
 };
 
 // Leaves the window alone for `seconds` and prints what that cost.
-void measureIdle(const char* screen, int seconds, const PaintCounter& counter) {
+void measureIdle(const char* screen, int seconds, const PaintCounter& counter,
+                 const plat::AudioOut& audio) {
     const CpuSeconds before = cpuSeconds();
+    const double soundBefore = threadCpuSeconds("pontivar-sound");
+    const int64_t wakeupsBefore = audio.stats().wakeups;
     const int paintsBefore = counter.paints;
     QElapsedTimer wall;
     wall.start();
@@ -50,6 +53,10 @@ void measureIdle(const char* screen, int seconds, const PaintCounter& counter) {
     std::printf("idle_cpu_%s %.3f\n", screen, 100 * (after.process - before.process) / elapsed);
     std::printf("idle_cpu_main_thread_%s %.3f\n", screen,
                 100 * (after.mainThread - before.mainThread) / elapsed);
+    std::printf("idle_cpu_sound_thread_%s %.3f\n", screen,
+                100 * (threadCpuSeconds("pontivar-sound") - soundBefore) / elapsed);
+    std::printf("idle_sound_wakeups_per_second_%s %.2f\n", screen,
+                static_cast<double>(audio.stats().wakeups - wakeupsBefore) / elapsed);
     std::printf("idle_paints_per_second_%s %.2f\n", screen,
                 (counter.paints - paintsBefore) / elapsed);
     std::fflush(stdout);
@@ -125,7 +132,7 @@ int runIdleWindow(int idleSeconds) {
         } else {
             runEventsFor(1000);
             std::printf("rss_title_mib %.1f\n", residentMiB());
-            measureIdle("title", idleSeconds, counter);
+            measureIdle("title", idleSeconds, counter, audio);
             press(Qt::Key_F9);
             runEventsUntil(waitsIn(NewGameDialog), kSayingMs);
             press(Qt::Key_Return);
@@ -133,7 +140,7 @@ int runIdleWindow(int idleSeconds) {
                 std::fprintf(stderr, "the betting screen never fell quiet\n");
             } else {
                 runEventsFor(1000);
-                measureIdle("betting", idleSeconds, counter);
+                measureIdle("betting", idleSeconds, counter, audio);
                 status = 0;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,6 +38,23 @@ CpuSeconds cpuSeconds() {
     getrusage(RUSAGE_SELF, &self);
     getrusage(RUSAGE_THREAD, &thread);
     return {seconds(self), seconds(thread)};
+}
+
+double threadCpuSeconds(const char* name) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string threadName;
+        std::getline(comm, threadName);
+        if (threadName != name) continue;
+        // Nanoseconds on a processor: /proc's user and system times count
+        // whole clock ticks, too coarse for a thread that mostly sleeps.
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds) total += nanoseconds / 1e9;
+    }
+    return total;
 }
 
 double residentMiB() {

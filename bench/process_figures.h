@@ -10,6 +10,8 @@ struct CpuSeconds {
 
 // User plus system time used so far.
 CpuSeconds cpuSeconds();
+// The same for this process's threads of that name (as the thread gave it).
+double threadCpuSeconds(const char* name);
 
 // Resident memory now, and the most it has been, in MiB (0 when unknown).
 double residentMiB();

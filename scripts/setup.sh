@@ -24,7 +24,7 @@ libbenchmark-dev
 clang
 libclang-rt-14-dev
 libpulse-dev
-libsamplerate0-dev
+libsoxr-dev
 pulseaudio
 pulseaudio-utils
 locales

@@ -1,6 +1,7 @@
 #include "platform/audio_out.h"
 
 #include <QMetaObject>
+#include <thread>
 
 #include "platform/sound_converter.h"
 
@@ -41,29 +42,34 @@ int AudioOut::open(int sampleRate, int channels, Finished finished) {
 void AudioOut::feed(int id, const int16_t* samples, size_t sampleCount) {
     auto it = sounds_.find(id);
     if (it == sounds_.end() || !it->second.converter || sampleCount == 0) return;
-    const std::vector<int16_t> frames = it->second.converter->push(samples, sampleCount, false);
-    mixer_.append(id, frames.data(), frames.size() / Mixer::kChannels);
+    mixer_.append(id, it->second.converter->push(samples, sampleCount, false));
+    // The output's thread was asleep, and is likely waiting for this core
+    // (it is woken where it was woken from): a phrase's start is not left
+    // behind the rest of it being made.
+    if (output_->wake()) std::this_thread::yield();
 }
 
 void AudioOut::close(int id) {
     auto it = sounds_.find(id);
     if (it == sounds_.end()) return;
     if (it->second.converter) {
-        const std::vector<int16_t> rest = it->second.converter->push(nullptr, 0, true);
-        mixer_.append(id, rest.data(), rest.size() / Mixer::kChannels);
+        mixer_.append(id, it->second.converter->push(nullptr, 0, true));
         it->second.converter.reset();
     }
     mixer_.seal(id);
+    output_->wake();
 }
 
 void AudioOut::stop(int id) {
     mixer_.remove(id);
     sounds_.erase(id);
+    output_->wake();
 }
 
 void AudioOut::stopAll() {
     mixer_.removeAll();
     sounds_.clear();
+    output_->wake();
     // What they wait for will never end.
     gate_.releaseAll();
 }

@@ -162,7 +162,10 @@ void EspeakVoice::Speak(const std::string& text, bool wait) {
     // Everything ahead of this text is said first.
     int aheadMs = playingMs_;
     for (const Phrase& phrase : queue_) aheadMs += lengthMs(phrase.samples.size());
-    out_->holdUntil([this, serial] { return doneSerial_ >= serial; }, aheadMs + kWaitSlackMs);
+    if (!out_->holdUntil([this, serial] { return doneSerial_ >= serial; },
+                         aheadMs + kWaitSlackMs)) {
+        ++waitsGivenUp_;
+    }
 }
 
 void EspeakVoice::speakNow(uint64_t serial, const std::string& text) {

@@ -51,6 +51,9 @@ public:
     using Chunk = std::function<void(const int16_t* samples, size_t count)>;
     void synthesise(const std::string& text, const Chunk& chunk) const;
     int sampleRate() const { return sampleRate_; }
+    // Waiting Speaks that gave up before their text was said: a phrase whose
+    // end never came.
+    int waitsGivenUp() const { return waitsGivenUp_; }
 
 private:
     struct Phrase {
@@ -76,6 +79,7 @@ private:
     int playingMs_ = 0;
     uint64_t nextSerial_ = 1;
     uint64_t doneSerial_ = 0;  // phrases end in order, so every serial up to this is said
+    int waitsGivenUp_ = 0;
 };
 
 }  // namespace plat

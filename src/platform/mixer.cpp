@@ -12,17 +12,16 @@ int Mixer::add() {
 }
 
 void Mixer::append(int id, const int16_t* frames, size_t frameCount) {
+    append(id, std::vector<int16_t>(frames, frames + frameCount * kChannels));
+}
+
+void Mixer::append(int id, std::vector<int16_t> samples) {
+    if (samples.empty()) return;
     std::lock_guard lock(mutex_);
     auto it = sounds_.find(id);
     if (it == sounds_.end() || it->second.sealed) return;
-    std::vector<int16_t>& samples = it->second.samples;
-    // What has been played is dropped, so a long phrase fed in pieces does
-    // not keep its whole past.
-    if (it->second.position > 0 && it->second.position == samples.size()) {
-        samples.clear();
-        it->second.position = 0;
-    }
-    samples.insert(samples.end(), frames, frames + frameCount * kChannels);
+    it->second.left += samples.size();
+    it->second.pieces.push_back(std::move(samples));
 }
 
 void Mixer::seal(int id) {
@@ -53,10 +52,20 @@ void Mixer::render(int16_t* out, size_t frameCount) {
     std::vector<int32_t>& sum = sum_;
     sum.assign(count, 0);
     for (auto& [id, sound] : sounds_) {
-        const size_t take = std::min(count, sound.samples.size() - sound.position);
-        const int16_t* from = sound.samples.data() + sound.position;
-        for (size_t i = 0; i < take; ++i) sum[i] += from[i];
-        sound.position += take;
+        size_t at = 0;
+        while (at < count && !sound.pieces.empty()) {
+            const std::vector<int16_t>& piece = sound.pieces.front();
+            const size_t take = std::min(count - at, piece.size() - sound.position);
+            const int16_t* from = piece.data() + sound.position;
+            for (size_t i = 0; i < take; ++i) sum[at + i] += from[i];
+            at += take;
+            sound.left -= take;
+            sound.position += take;
+            if (sound.position == piece.size()) {
+                sound.pieces.pop_front();
+                sound.position = 0;
+            }
+        }
     }
     for (size_t i = 0; i < count; ++i) {
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(sum[i], INT16_MIN, INT16_MAX));
@@ -67,7 +76,7 @@ void Mixer::render(int16_t* out, size_t frameCount) {
 
 void Mixer::noteEnds() {
     for (auto& [id, sound] : sounds_) {
-        if (sound.sealed && sound.endFrame < 0 && sound.position == sound.samples.size()) {
+        if (sound.sealed && sound.endFrame < 0 && sound.left == 0) {
             // Its last frame went out somewhere in the last render; counting
             // it at the render's end errs on the late side, never early.
             sound.endFrame = rendered_;
@@ -78,6 +87,27 @@ void Mixer::noteEnds() {
 int64_t Mixer::rendered() const {
     std::lock_guard lock(mutex_);
     return rendered_;
+}
+
+bool Mixer::empty() const {
+    std::lock_guard lock(mutex_);
+    return sounds_.empty();
+}
+
+bool Mixer::allRendered() const {
+    std::lock_guard lock(mutex_);
+    return std::all_of(sounds_.begin(), sounds_.end(),
+                       [](const auto& entry) { return entry.second.endFrame >= 0; });
+}
+
+size_t Mixer::ready(size_t most) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, sound] : sounds_) {
+        if (!sound.sealed) {
+            most = std::min(most, sound.left / kChannels);
+        }
+    }
+    return most;
 }
 
 bool Mixer::markPlayed(int64_t frame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // More frames for the sound, played right after those it already has; a
     // sound that is removed or sealed takes none.
     void append(int id, const int16_t* frames, size_t frameCount);
+    // The same, taking interleaved samples it may keep as they are.
+    void append(int id, std::vector<int16_t> samples);
     // No frames will follow: the sound ends after the last one it was given.
     void seal(int id);
     void remove(int id);
@@ -33,6 +36,16 @@ public:
     void render(int16_t* out, size_t frameCount);
     // Frames rendered since the mixer was made.
     int64_t rendered() const;
+    // No sound at all in flight: nothing to play, and whatever was played is
+    // known to be over.
+    bool empty() const;
+    // Every sound in flight is sealed and wholly rendered: only its last
+    // frames are still to be played (true when there is none).
+    bool allRendered() const;
+    // How many of the next `most` frames can be rendered without running past
+    // the end of what a sound still being fed has been given so far; `most`
+    // when no such sound is in flight.
+    size_t ready(size_t most) const;
 
     // The output has played every frame before `frame`: sounds sealed and
     // wholly rendered before it are over. True when one became over.
@@ -44,8 +57,13 @@ public:
 
 private:
     struct Sound {
-        std::vector<int16_t> samples;
-        size_t position = 0;  // in samples
+        // What is still to be rendered, in the pieces it came in: a phrase
+        // grows piece by piece without one block of it copied again and
+        // again (each copy of a large block is fresh pages to fault in), and
+        // what has been rendered is let go.
+        std::deque<std::vector<int16_t>> pieces;
+        size_t position = 0;  // in samples, into the first piece
+        size_t left = 0;      // samples still to be rendered
         bool sealed = false;
         int64_t endFrame = -1;  // once sealed and wholly rendered
     };

@@ -11,21 +11,28 @@
 #include "platform/mixer.h"
 
 struct pa_mainloop;
+struct pa_stream;
 
 namespace plat {
 
 // The game's one playback stream: a thread that writes the mixer's frames to
 // the PulseAudio server (or PipeWire's stand-in for it) through one stream
 // with a small buffer, kept open for as long as the server is there. Frames
-// are mixed only when the server has room for them, so a sound that starts
-// goes out with the server's next request, a few milliseconds away. Without
-// a server the same thread takes the frames at the pace of a clock, so sounds
-// last their length in silence; it tries the server again twice a second and
-// carries on from wherever the sounds are.
+// are mixed only when the server has room for them. Without a server the
+// same thread takes the frames at the pace of a clock, so sounds last their
+// length in silence; it looks for the server again every half second while
+// sounds play, every second while none does, and at once when one comes
+// after a rest, and carries on from wherever the sounds are.
 //
 // After each write it tells the mixer how far the stream has really been
 // played (what was written less what the server still holds); `onFinished`
 // runs on this thread when that ends a sound, and must only pass the news on.
+//
+// Nothing is written after the last frame of the last sound: the stream runs
+// out with it, and the thread sleeps, without a timeout, until wake() brings
+// a sound (the clock stops too). A sound after the rest goes straight into
+// the empty stream; one that is still being fed is never rendered past what
+// it has been given, so the output does not overtake a phrase being made.
 class PulseOutput {
 public:
     struct Stats {
@@ -37,6 +44,8 @@ public:
         // clock): how many times, and when last.
         int onsets = 0;
         std::chrono::steady_clock::time_point lastOnset;
+        // Times the thread woke up, for whatever reason.
+        int64_t wakeups = 0;
     };
 
     PulseOutput(Mixer& mixer, std::function<void()> onFinished);
@@ -45,24 +54,57 @@ public:
     PulseOutput(const PulseOutput&) = delete;
     PulseOutput& operator=(const PulseOutput&) = delete;
 
+    // The mixer has something new: frames, or a sound sealed or taken away.
+    // Cheap when the thread is busy anyway; call it after changing the mixer.
+    // True when the thread was asleep waiting for it.
+    bool wake();
+
     // True while a stream to a server is open.
     bool connected() const { return connected_.load(); }
     Stats stats() const;
 
     // What the server holds ahead of the speaker. It also sets how often the
     // server asks for more: about every 7 ms with 20 ms, every 12 with 30, and
-    // a new sound waits for that request.
+    // a sound that starts while others play waits for that request.
     static constexpr int kBufferMs = 20;
     static constexpr int kRequestFrames = 128;  // about 3 ms: how often the server asks for more
     static constexpr int kClockFrames = 220;    // 5 ms: the silent clock's step
+    // After the stream ran out the server plays again once it holds this much.
+    static constexpr int kStartFrames = 128;
+    // The silence that leads a sound into a stream that ran out: more than
+    // the server may take back of what it had mixed of the gap (7 ms seen).
+    static constexpr int kLeadFrames = 441;  // 10 ms
+    // How long the output waits for the next piece of a sound being fed
+    // before it plays on with silence in its place.
+    static constexpr std::chrono::milliseconds kStarveWait{10};
+    // How often a missing server is looked for: while sounds play, and while
+    // nothing does (each look costs the thread most of a millisecond). A
+    // sound that comes after a rest looks at once.
     static constexpr std::chrono::milliseconds kRetry{500};
+    static constexpr std::chrono::milliseconds kIdleRetry{1000};
 
 private:
     // Opens a stream and writes to it until the server fails or the thread is
     // told to end; false when no stream could be opened.
     bool playToServer();
-    // Takes frames at the clock's pace until `until` or the end.
-    void playSilently(std::chrono::steady_clock::time_point until);
+    // Takes frames at the clock's pace until it is time to look for the
+    // server again (the last look ended at `looked`) or the end.
+    void playSilently(std::chrono::steady_clock::time_point looked);
+    enum class Feed {
+        Wrote,    // frames went to the server
+        Full,     // the server has no room now
+        Starved,  // a sound being fed has nothing more yet; wait for it
+        Failed,
+    };
+    // Writes what the mixer has for the stream, at most `mostFrames`.
+    Feed feedServer(pa_stream* stream, size_t mostFrames);
+    // Tells the mixer how far the stream has been played: what was written
+    // less what the server still holds. Returns how long, in milliseconds,
+    // the server will play what it holds.
+    int tellHeld(pa_stream* stream);
+    // One turn of the server's loop: waits at most `timeoutMs` (forever when
+    // negative) for the server or the end, and for wake() when `forSound`.
+    bool turn(pa_mainloop* loop, int timeoutMs, bool forSound);
     void run();
     void tellPlayed(int64_t frame);
     // Counts an onset when `chunk`, just handed on, is the first sound after silence.
@@ -72,6 +114,9 @@ private:
     std::function<void()> onFinished_;
     std::atomic<bool> quit_{false};
     std::atomic<bool> connected_{false};
+    // Set by the thread before it looks at the mixer and sleeps for want of
+    // sound; wake() clears it and wakes the thread.
+    std::atomic<bool> waiting_{false};
     // The server's event loop while there is one, so that the end can wake it.
     std::mutex loopMutex_;
     pa_mainloop* loop_ = nullptr;
@@ -80,6 +125,13 @@ private:
     mutable std::mutex statsMutex_;
     Stats stats_;
     bool sounding_ = false;  // the last frames handed on were not silent
+    // The thread's: the stream was left to run out once every sound was over,
+    // and has not been written to since.
+    bool drained_ = false;
+    std::chrono::steady_clock::time_point starvedSince_;  // default while not starved
+    // When the server will have played the last sounds' last frames; default
+    // while frames are still being written.
+    std::chrono::steady_clock::time_point tailEnd_;
     std::vector<int16_t> chunk_;
     std::thread thread_;
 };

@@ -21,9 +21,9 @@
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
 #include "platform/qt_host.h"
-#include "platform/resources.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
+#include "platform/resources.h"
 #include "platform/sound_converter.h"
 #include "platform/wav_sound_player.h"
 
@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     plat::QtTextMeasurer measurer;
     plat::QtHost host(gate);
     plat::EmbeddedResources resources;
-    Services services{host,     &voice, sound,    confirm,   settings,
-                      random,   measurer, resources, folder.path().toStdString() + "/",
+    Services services{host,     &voice,    sound,
+                      confirm,  settings,  random,
+                      measurer, resources, folder.path().toStdString() + "/",
                       ""};
     auto form = std::make_unique<Blackjack>(services);
     if (!form->Form_Initialize(false)) return 1;
@@ -158,13 +159,13 @@ int main(int argc, char** argv) {
     const plat::PulseOutput::Stats stats = audio->stats();
     std::printf(
         "soak: %d s, %ld ticks, %ld keys, %ld phrases (%ld waited for, longest wait %lld ms), "
-        "%ld sounds; streams opened %d, lost %d; %.1f s of sound written, %d underruns; "
-        "connected %ld%% "
-        "of the time; game ended: %s\n",
+        "%d given up; %ld sounds; streams opened %d, lost %d; %.1f s of sound written, "
+        "%d underruns; connected %ld%% of the time; game ended: %s\n",
         seconds, ticks, presses, voice.phrases, voice.waited,
-        static_cast<long long>(voice.longestWaitMs), sound.sounds, stats.connects, stats.losses,
-        static_cast<double>(stats.framesWritten) / plat::kOutputRate, stats.underruns,
-        checks > 0 ? connectedChecks * 100 / checks : 0, host.ended() ? "yes" : "no");
+        static_cast<long long>(voice.longestWaitMs), espeak->waitsGivenUp(), sound.sounds,
+        stats.connects, stats.losses, static_cast<double>(stats.framesWritten) / plat::kOutputRate,
+        stats.underruns, checks > 0 ? connectedChecks * 100 / checks : 0,
+        host.ended() ? "yes" : "no");
 
     // Sounds in flight at the end are stopped by the output's going, before
     // the voice and player that wait on them.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -101,6 +103,30 @@ TEST(Mixer, AnEmptySoundEndsWhereItWasSealedAndRemovedSoundsNeverEnd) {
     EXPECT_TRUE(mixer.takeFinished().empty());
 }
 
+TEST(Mixer, NeverRendersPastWhatASoundBeingFedHasAndIsEmptyOnlyOnceEverySoundIsOver) {
+    plat::Mixer mixer;
+    EXPECT_TRUE(mixer.empty());
+    EXPECT_EQ(mixer.ready(64), 64u) << "silence can always be rendered";
+    const int effect = mixer.add();
+    mixer.append(effect, frames({1, 1}).data(), 2);
+    mixer.seal(effect);
+    EXPECT_EQ(mixer.ready(64), 64u) << "a sealed sound is followed by silence, not waited for";
+    const int phrase = mixer.add();
+    EXPECT_FALSE(mixer.empty());
+    EXPECT_EQ(mixer.ready(64), 0u) << "a phrase opened but not fed yet";
+    mixer.append(phrase, frames({5, 6, 7}).data(), 3);
+    EXPECT_EQ(mixer.ready(64), 3u);
+    EXPECT_EQ(mixer.ready(2), 2u);
+    render(mixer, 3);
+    EXPECT_EQ(mixer.ready(64), 0u) << "the phrase ran dry";
+    mixer.seal(phrase);
+    EXPECT_EQ(mixer.ready(64), 64u);
+    render(mixer, 1);
+    EXPECT_FALSE(mixer.empty()) << "rendered is not played";
+    mixer.markPlayed(mixer.rendered());
+    EXPECT_TRUE(mixer.empty());
+}
+
 TEST(LeadingSilence, DropsQuietSamplesBeforeTheFirstSoundOnlyAndNeverTooMany) {
     struct Case {
         const char* name;
@@ -155,6 +181,39 @@ TEST(SoundConverter, BringsAnyRateToTheOutputsLengthInStereo) {
         // A steady level stays that level, on both sides, away from the ends.
         EXPECT_NEAR(out[out.size() / 2], 8000, 80);
         EXPECT_EQ(out[out.size() / 2], out[out.size() / 2 + 1]);
+    }
+}
+
+TEST(SoundConverter, KeepsSpeechTonesCleanAtTheOutputRate) {
+    // The voice's rate brought up to the output's: a tone comes out as the
+    // same tone sampled at the new rate, with no images of it added (an
+    // interpolating converter's error is -15 dB at 6 kHz).
+    for (const double hz : {440.0, 3000.0, 6000.0}) {
+        SCOPED_TRACE(testing::Message() << hz << " Hz");
+        constexpr int kRate = 22050;
+        std::vector<int16_t> in(kRate / 5);
+        for (size_t i = 0; i < in.size(); ++i) {
+            in[i] = static_cast<int16_t>(std::lround(10000 * std::sin(2 * M_PI * hz * i / kRate)));
+        }
+        plat::SoundConverter converter(kRate, 1);
+        std::vector<int16_t> out;
+        for (size_t at = 0; at < in.size(); at += 441) {
+            const auto part =
+                converter.push(in.data() + at, std::min<size_t>(441, in.size() - at), false);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        const auto rest = converter.push(nullptr, 0, true);
+        out.insert(out.end(), rest.begin(), rest.end());
+        ASSERT_NEAR(static_cast<double>(out.size() / 2), 2.0 * in.size(), 2);
+        double error = 0;
+        double signal = 0;
+        // Away from the ends, where the filter starts and stops.
+        for (size_t f = 2000; f < out.size() / 2 - 2000; ++f) {
+            const double ideal = 10000 * std::sin(2 * M_PI * hz * f / plat::kOutputRate);
+            error += (out[f * 2] - ideal) * (out[f * 2] - ideal);
+            signal += ideal * ideal;
+        }
+        EXPECT_LT(10 * std::log10(error / signal), -40.0);
     }
 }
 

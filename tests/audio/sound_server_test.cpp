@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -22,6 +23,14 @@ bool runUntil(const std::function<bool()>& done, int limitMs) {
     clock.start();
     while (!done() && clock.elapsed() < limitMs) QTest::qWait(5);
     return done();
+}
+
+// True once the output holds a stream that the server really plays from: a
+// null sink plays nothing for up to 2 s after a stream opens.
+bool playingStream(const plat::AudioOut& out) {
+    if (!runUntil([&] { return out.connected(); }, 2000)) return false;
+    QTest::qWait(2500);
+    return true;
 }
 
 std::vector<int16_t> click(int ms, int rate) {
@@ -71,23 +80,49 @@ protected:
         return ended ? clock.elapsed() : -1;
     }
 
+    // Records what the server plays until stopRecording(); the lengths of the
+    // runs of sound in it, in milliseconds.
+    void startRecording() {
+        recorder.start("parec", {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100",
+                                 "--channels=2", "--latency-msec=10",
+                                 QString::fromStdString(path("recorded.raw"))});
+        ASSERT_TRUE(recorder.waitForStarted());
+        QTest::qWait(500);
+    }
+    std::vector<int> stopRecording() {
+        QTest::qWait(300);
+        recorder.terminate();
+        recorder.waitForFinished(3000);
+        QFile raw(QString::fromStdString(path("recorded.raw")));
+        if (!raw.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = raw.readAll();
+        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+        const size_t frames = static_cast<size_t>(bytes.size()) / 4;
+        std::vector<int> runsMs;
+        size_t run = 0;
+        for (size_t f = 0; f <= frames; ++f) {
+            const bool loud = f < frames && std::abs(static_cast<int>(samples[f * 2])) > 1000;
+            if (loud) {
+                ++run;
+            } else if (run > 0) {
+                runsMs.push_back(static_cast<int>(run * 1000 / 44100));
+                run = 0;
+            }
+        }
+        return runsMs;
+    }
+
     QTemporaryDir dir;
     plat::HoldGate gate;
+    QProcess recorder;
 };
 
 TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWhole) {
     ASSERT_EQ(server("start"), 0);
     plat::AudioOut out{gate};
-    ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
-    // A null sink plays nothing for up to 2 s after a stream opens.
-    QTest::qWait(2500);
+    ASSERT_TRUE(playingStream(out));
 
-    QProcess recorder;
-    recorder.start("parec",
-                   {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=2",
-                    "--latency-msec=10", QString::fromStdString(path("recorded.raw"))});
-    ASSERT_TRUE(recorder.waitForStarted());
-    QTest::qWait(500);
+    startRecording();
     const int underrunsBefore = out.stats().underruns;
     constexpr int kClicks = 12;
     for (int i = 0; i < kClicks; ++i) {
@@ -98,9 +133,7 @@ TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWh
     }
     EXPECT_EQ(out.stats().connects, 1);
     EXPECT_EQ(streamsOnServer(), 1) << "a stream per sound";
-    QTest::qWait(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
+    const std::vector<int> runsMs = stopRecording();
 
     // A gap the server played when it ran dry (a machine too busy to feed
     // it) would cut a click in the recording; that is no fault of the mixer.
@@ -110,23 +143,46 @@ TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWh
     }
 
     // Every click, start to end, in the recording: runs of sound 50 ms long.
-    QFile raw(QString::fromStdString(path("recorded.raw")));
-    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
-    const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
-    const size_t frames = static_cast<size_t>(bytes.size()) / 4;
-    std::vector<int> runsMs;
-    size_t run = 0;
-    for (size_t f = 0; f <= frames; ++f) {
-        const bool loud = f < frames && std::abs(static_cast<int>(samples[f * 2])) > 1000;
-        if (loud) {
-            ++run;
-        } else if (run > 0) {
-            runsMs.push_back(static_cast<int>(run * 1000 / 44100));
-            run = 0;
-        }
-    }
     ASSERT_EQ(runsMs.size(), static_cast<size_t>(kClicks));
+    for (int ms : runsMs) EXPECT_NEAR(ms, 50, 2);
+}
+
+TEST_F(SoundServerTest, RestsWhileNothingPlaysAndASoundAfterTheRestGoesOutAtOnceAndWhole) {
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(playingStream(out));
+    startRecording();
+    const int underrunsBefore = out.stats().underruns;
+    std::vector<qint64> lengthsMs;
+    std::vector<double> onsetsMs;
+    for (int i = 0; i < 3; ++i) {
+        QTest::qWait(100);
+        const plat::PulseOutput::Stats before = out.stats();
+        QTest::qWait(600);
+        const plat::PulseOutput::Stats rested = out.stats();
+        EXPECT_EQ(rested.framesWritten, before.framesWritten) << "silence written at rest";
+        // Only for the stream's timing updates, which thin out from one in
+        // 10 ms after a sound to one in 1.5 s (writing wakes it 300 times).
+        EXPECT_LE(rested.wakeups - before.wakeups, 20) << "the output's thread woke at rest";
+
+        const auto start = std::chrono::steady_clock::now();
+        lengthsMs.push_back(playAndWait(out, click(50, 44100), 44100));
+        onsetsMs.push_back(
+            std::chrono::duration<double, std::milli>(out.stats().lastOnset - start).count());
+    }
+    for (size_t i = 0; i < lengthsMs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(onsetsMs[i], 15) << "a sound after the rest waited to be handed on";
+        EXPECT_GE(lengthsMs[i], 50 - 5) << "ended before it was played";
+        EXPECT_LT(lengthsMs[i], 50 + 100);
+    }
+    const std::vector<int> runsMs = stopRecording();
+    if (out.stats().underruns > underrunsBefore) {
+        GTEST_SKIP() << "the server ran dry while the clicks played";
+    }
+    // The stream ran out at each rest: none of a click's start is lost when
+    // it starts again.
+    ASSERT_EQ(runsMs.size(), 3u);
     for (int ms : runsMs) EXPECT_NEAR(ms, 50, 2);
 }
 
@@ -166,9 +222,31 @@ TEST_F(SoundServerTest, AServerMissingAtStartIsFoundWhenItComes) {
     EXPECT_GE(silentMs, 100 - 5);
     EXPECT_LT(silentMs, 100 + 100);
 
+    // At rest the clock stops: the thread wakes only to look for the server.
+    QTest::qWait(50);
+    const int64_t wakeupsBefore = out.stats().wakeups;
+    QTest::qWait(1000);
+    EXPECT_LE(out.stats().wakeups - wakeupsBefore, 2);
+
     ASSERT_EQ(server("start"), 0);
     EXPECT_TRUE(runUntil([&] { return out.connected(); }, 2000));
     EXPECT_EQ(streamsOnServer(), 1);
+}
+
+TEST_F(SoundServerTest, ASoundAfterARestLooksForTheServerAtOnce) {
+    plat::AudioOut out{gate};
+    QTest::qWait(300);
+    ASSERT_FALSE(out.connected());
+    ASSERT_EQ(server("start"), 0);
+    // Sooner than the thread would look again by itself.
+    bool ended = false;
+    QElapsedTimer clock;
+    clock.start();
+    out.play(click(300, 44100), 44100, 1, [&] { ended = true; });
+    EXPECT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    EXPECT_LT(clock.elapsed(), 250) << "the sound played in silence past a server that was there";
+    EXPECT_TRUE(runUntil([&] { return ended; }, 3000));
+    EXPECT_GE(clock.elapsed(), 300 - 5);
 }
 
 TEST_F(SoundServerTest, StoppingAndClosingWithSoundsInFlightIsClean) {
