@@ -123,11 +123,11 @@ bool PulseOutput::playToServer() {
         }
     }
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = kOutputRate;
-    spec.channels = Mixer::kChannels;
-    server.stream = pa_stream_new(server.context, "Game sounds", &spec, nullptr);
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16NE;
+    format.rate = kOutputRate;
+    format.channels = Mixer::kChannels;
+    server.stream = pa_stream_new(server.context, "Game sounds", &format, nullptr);
     if (server.stream == nullptr) return false;
     // A small buffer asked for in small pieces: the server's default would
     // hold two seconds, and a sound would wait that long to be heard.
