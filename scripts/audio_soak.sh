@@ -72,7 +72,11 @@ while kill -0 "$soak" 2>/dev/null; do
     restarts=$((restarts + 1))
     delays="$delays $back"
     [ "$back" -gt "$worst" ] && worst=$back
-    [ "$back" -gt 2000 ] && late=$((late + 1))
+    if [ "$back" -gt 2000 ]; then
+        late=$((late + 1))
+        # When, so that it can be set beside the machine's load and the log.
+        echo "$(date +%T.%3N): restart $restarts: sound back only after $back ms" >&2
+    fi
 done
 
 wait "$soak"
