@@ -83,6 +83,16 @@ bool PulseOutput::turn(pa_mainloop* loop, int timeoutMs, bool forSound) {
     return polled && pa_mainloop_dispatch(loop) >= 0;
 }
 
+bool PulseOutput::restFor(pa_mainloop* loop, int timeoutMs,
+                          const std::function<bool()>& stillIdle) {
+    // Said before the mixer is looked at, so that a sound added in between
+    // wakes the turn instead of being missed.
+    waiting_ = true;
+    const bool alive = !stillIdle() || turn(loop, timeoutMs, true);
+    waiting_ = false;
+    return alive;
+}
+
 PulseOutput::Stats PulseOutput::stats() const {
     std::lock_guard lock(statsMutex_);
     return stats_;
@@ -177,9 +187,7 @@ bool PulseOutput::playToServer() {
             // and the thread sleeps until a sound comes, the server goes or
             // the output ends.
             drained_ = true;
-            waiting_ = true;
-            if (mixer_.empty() && !turn(server.loop, -1, true)) break;
-            waiting_ = false;
+            if (!restFor(server.loop, -1, [this] { return mixer_.empty(); })) break;
             continue;
         }
         if (mixer_.allRendered()) {
@@ -198,14 +206,11 @@ bool PulseOutput::playToServer() {
                 tellPlayed(mixer_.rendered());
                 continue;
             }
-            waiting_ = true;
-            bool alive = true;
-            if (mixer_.allRendered()) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(tailEnd_ - now);
-                alive = turn(server.loop, static_cast<int>(left.count()), true);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(tailEnd_ - now);
+            if (!restFor(server.loop, static_cast<int>(left.count()),
+                         [this] { return mixer_.allRendered(); })) {
+                break;
             }
-            waiting_ = false;
-            if (!alive) break;
             continue;
         }
         const Feed fed = feedServer(server.stream, most);
@@ -214,15 +219,12 @@ bool PulseOutput::playToServer() {
             // Until the server asks for more (or the end wakes the loop).
             if (!turn(server.loop, 100, false)) break;
         } else if (fed == Feed::Starved) {
-            waiting_ = true;
-            bool alive = true;
-            if (mixer_.ready(1) == 0) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                    starvedSince_ + kStarveWait - Clock::now());
-                alive = turn(server.loop, std::max<int>(static_cast<int>(left.count()), 1), true);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                starvedSince_ + kStarveWait - Clock::now());
+            if (!restFor(server.loop, std::max<int>(static_cast<int>(left.count()), 1),
+                         [this] { return mixer_.ready(1) == 0; })) {
+                break;
             }
-            waiting_ = false;
-            if (!alive) break;
         }
     }
     connected_ = false;

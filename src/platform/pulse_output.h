@@ -105,6 +105,10 @@ private:
     // One turn of the server's loop: waits at most `timeoutMs` (forever when
     // negative) for the server or the end, and for wake() when `forSound`.
     bool turn(pa_mainloop* loop, int timeoutMs, bool forSound);
+    // Waits as turn() does for wake(), unless `stillIdle` says, once the
+    // thread has said it waits, that there is something to do after all.
+    // False when the server failed.
+    bool restFor(pa_mainloop* loop, int timeoutMs, const std::function<bool()>& stillIdle);
     void run();
     void tellPlayed(int64_t frame);
     // Counts an onset when `chunk`, just handed on, is the first sound after silence.
