@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "flow/blackjack.h"
+#include "game_keeper.h"
 #include "game_window.h"
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
@@ -23,16 +24,21 @@
 
 namespace {
 
-void showError(const std::string& message) {
+// Printed, said and shown: a player who cannot see the box hears why the
+// game does not start, before the box takes the keyboard.
+void showError(const std::string& message, plat::Voice* voice) {
     std::fprintf(stderr, "pontivar: %s\n", message.c_str());
+    if (voice != nullptr && voice->Count() > 0) voice->Speak(message, true);
     if (QGuiApplication::platformName() != "offscreen") {
         QMessageBox::critical(nullptr, QString(), QString::fromStdString(message));
     }
 }
 
-// The status of a program ended by SIGTERM, as a shell reports one killed by
-// it; here the program has ended cleanly all the same.
-constexpr int kEndedOnRequest = 128 + SIGTERM;
+// The status of a program ended by a signal, as a shell reports one killed
+// by it; here the program has ended cleanly all the same.
+int endedOnRequest(int signal) {
+    return 128 + signal;
+}
 
 }  // namespace
 
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
     Blackjack form(real.services);
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
-        showError("Pontivar cannot start: " + instance->error() + ".");
+        showError("Pontivar cannot start: " + instance->error() + ".", voice.get());
         audio.stopAll();
         return 1;
     }
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
     } catch (const StartupError& e) {
         std::string message = e.what();
         if (voice == nullptr && !voiceError.empty()) message += " (" + voiceError + ")";
-        showError(message);
+        showError(message, voice.get());
         audio.stopAll();
         return 1;
     }
@@ -79,11 +85,17 @@ int main(int argc, char** argv) {
     // then seen to fail by whoever asked.
     QTimer endOnRequest;
     endOnRequest.setInterval(100);
-    QObject::connect(&endOnRequest, &QTimer::timeout, [&form] {
-        if (form.flow.mode != Startup) QCoreApplication::exit(kEndedOnRequest);
+    int request = 0;
+    QObject::connect(&endOnRequest, &QTimer::timeout, [&form, &request] {
+        if (form.flow.mode != Startup) QCoreApplication::exit(endedOnRequest(request));
     });
     QObject::connect(&termination, &plat::TerminationSignal::received,
-                     [&endOnRequest] { endOnRequest.start(); });
+                     [&endOnRequest, &request](int signal) {
+                         if (request == 0) request = signal;
+                         endOnRequest.start();
+                     });
+
+    GameKeeper keeper(app, form);
 
     int status = 0;
     if (!host.ended()) {

@@ -13,11 +13,14 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "flow/saved_files.h"
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 
 namespace {
 
@@ -25,8 +28,6 @@ namespace fs = std::filesystem;
 
 // Only a program that hangs waits this long; the sanitizer build starts slowly.
 constexpr int kPatienceMs = 60000;
-// The program's status when it was asked to end and ended cleanly.
-constexpr int kEndedOnRequest = 128 + SIGTERM;
 
 // A home with the game's cache, settings and runtime folders.
 class Home {
@@ -66,17 +67,16 @@ private:
     fs::path root_;
 };
 
-// Starts the game in `home`. SIGTERM is blocked in it from the first
-// instruction, so a request to end sent at once waits until the game takes
-// it up. `inChild` runs in the new process before the game does (system
-// calls only).
+// Starts the game in `home`. The requests to end are blocked in it from the
+// first instruction, so one sent at once waits until the game takes it up.
+// `inChild` runs in the new process before the game does (system calls only).
 void start(QProcess& game, const Home& home, std::function<void()> inChild = {}) {
     game.setProcessEnvironment(home.environment());
     game.setChildProcessModifier([inChild] {
-        sigset_t term;
-        sigemptyset(&term);
-        sigaddset(&term, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        sigset_t requests;
+        sigemptyset(&requests);
+        for (int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
+        pthread_sigmask(SIG_BLOCK, &requests, nullptr);
         if (inChild) inChild();
     });
     game.start(PONTIVAR_GAME, {});
@@ -94,12 +94,13 @@ std::string errorOutput(QProcess& game) {
     return game.readAllStandardError().toStdString();
 }
 
-// Asks the game to end, as a desktop's logout does.
-void expectEndsCleanlyWhenAsked(QProcess& game) {
-    game.terminate();
+// Asks the game to end, as a desktop's logout does (SIGTERM), or Ctrl+C
+// (SIGINT) or a closed terminal (SIGHUP).
+void expectEndsCleanlyWhenAsked(QProcess& game, int request = SIGTERM) {
+    ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), request), 0);
     ASSERT_TRUE(finishes(game)) << "the game hung: " << errorOutput(game);
     ASSERT_EQ(game.exitStatus(), QProcess::NormalExit) << errorOutput(game);
-    EXPECT_EQ(game.exitCode(), kEndedOnRequest) << errorOutput(game);
+    EXPECT_EQ(game.exitCode(), 128 + request) << errorOutput(game);
 }
 
 bool isRegularFile(const fs::path& p) {
@@ -113,6 +114,46 @@ TEST(ProgramStart, RunsToItsFirstTickAndEndsCleanlyWhenAsked) {
     start(game, home);
     expectEndsCleanlyWhenAsked(game);
     EXPECT_TRUE(isRegularFile(home.cache() / "card.wav"));
+    // Kept on the way out, as F12 keeps them.
+    EXPECT_EQ(plat::readSmallFile(home.cache() / kPreferencesFile, 4096)->size(), 20 * 3u);
+    EXPECT_TRUE(isRegularFile(home.cache() / kSavedGameFile));
+    EXPECT_TRUE(isRegularFile(home.config() / "Tovrik.conf"));
+}
+
+// A game left by a request to end comes back at the next start with the
+// chips that were on the table and the shoe where it stood.
+TEST(ProgramStart, ARequestToEndKeepsTheGame) {
+    for (int request : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(request));
+        Home home;
+        // A whole one-deck game of 146 chips, written with LF line ends: the
+        // game writes CR LF, so a file rewritten on the way out shows it.
+        std::string game = "146\n10\n3\n2\n1\n";
+        for (int seat = 2; seat <= 4; ++seat) game += "100\n0\n0\n0\n0\n";
+        game += "1\n1\nTrue\n7\n";
+        for (const char* suit : {"s", "h", "c", "d"}) {
+            for (const char* rank :
+                 {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
+                game += std::string(rank) + suit + "\n";
+            }
+        }
+        std::string error;
+        ASSERT_TRUE(plat::writeWholeFile(home.cache() / kSavedGameFile, game, error)) << error;
+        QProcess running;
+        start(running, home);
+        expectEndsCleanlyWhenAsked(running, request);
+
+        const std::optional<std::string> kept =
+            plat::readSmallFile(home.cache() / kSavedGameFile, 1 << 20);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_NE(kept->find("146\r\n10\r\n3\r\n"), std::string::npos)
+            << "not written on the way out";
+        TableState table;
+        ASSERT_TRUE(readSavedGame(*kept, table)) << "the next start would not offer it";
+        EXPECT_EQ(table.chips[1], 146);
+        EXPECT_EQ(table.shoePosition, 7);
+        EXPECT_TRUE(isRegularFile(home.cache() / kPreferencesFile));
+    }
 }
 
 TEST(ProgramStart, ASecondCopyEndsAtOnceAndSaysNothing) {

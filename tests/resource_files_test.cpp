@@ -9,17 +9,11 @@
 #include "flow/resource_files.h"
 #include "harness/harness.h"
 #include "platform/resources.h"
+#include "player_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::set<std::string> filesIn(const std::string& folder) {
     std::set<std::string> names;
@@ -110,6 +104,24 @@ TEST(ResourceFiles, AFolderThatCannotBeWrittenStopsStartUpWithAClearMessage) {
     chmod(h.folder().c_str(), 0500);
     EXPECT_THROW(h.start(), StartupError);
     chmod(h.folder().c_str(), 0700);
+}
+
+// A start that cannot go on (a full disk, a folder in the way) takes away
+// what it wrote, and nothing else: the player's saved files stay.
+TEST(ResourceFiles, AStartThatCannotGoOnLeavesNoneOfItsFilesBehind) {
+    harness::Harness h;
+    const fs::path folder = h.folder();
+    const auto& files = resourceFiles();
+    const size_t failing = 100;
+    const fs::path blocked = folder / (files[failing].name + files[failing].extension);
+    fs::create_directories(blocked / "inside");
+    std::ofstream(folder / "tovrikblackjackgame.tmp") << "146\r\n";
+    std::ofstream(folder / "notes.txt") << "mine";
+    EXPECT_THROW(h.start(), StartupError);
+    EXPECT_EQ(filesIn(h.folder()), (std::set<std::string>{blocked.filename().string(),
+                                                          "tovrikblackjackgame.tmp", "notes.txt"}));
+    EXPECT_TRUE(fs::exists(blocked / "inside"));
+    EXPECT_EQ(readFile(folder / "tovrikblackjackgame.tmp"), "146\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -10,18 +12,12 @@
 
 #include "flow/saved_files.h"
 #include "game_fixture.h"
+#include "player_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Phrases = std::vector<std::string>;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A saved game's text, CR LF line ends, with the seats' chips and bets given
 // and a one-deck shoe of ace to king of spades repeated.
@@ -42,31 +38,19 @@ std::string savedGame(std::array<int, 4> chips, std::array<int, 4> bets, int mod
     return out;
 }
 
+// The 52 cards of a deck: ace to king of spades, hearts, clubs, diamonds.
+std::vector<std::string> wholeDeck() {
+    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                         "8", "9", "10", "J", "Q", "K"};
+    std::vector<std::string> deck;
+    for (const char* suit : {"s", "h", "c", "d"}) {
+        for (const char* rank : kRanks) deck.push_back(std::string(rank) + suit);
+    }
+    return deck;
+}
+
 // Starts the game on a folder holding the given files.
-class SavedFilesTest : public ::testing::Test {
-protected:
-    SavedFilesTest() : folder(harness::Harness().folder()) {}
-    ~SavedFilesTest() override { fs::remove_all(dir); }
-    std::unique_ptr<harness::Harness> start() {
-        harness::Options o;
-        o.userFolder = dir.string() + "/";
-        o.settings = &settings;
-        auto h = std::make_unique<harness::Harness>(o);
-        h->start();
-        return h;
-    }
-    void write(const char* name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    std::string folder;
-    fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("pontivar-saved-" + std::to_string(getpid()));
-        fs::remove_all(d);
-        fs::create_directories(d);
-        return d;
-    }();
-    harness::MemorySettings settings;
-};
+using SavedFilesTest = PlayerFolderTest;
 
 TEST_F(SavedFilesTest, ASavedGameIsReadAsFarAsItIsSound) {
     const struct {
@@ -103,6 +87,27 @@ TEST_F(SavedFilesTest, ASavedGameIsReadAsFarAsItIsSound) {
              return t.replace(t.rfind("Kd"), 2, "../../../etc/passwd");
          }(),
          false, 50, 1},
+        {"a card twice in the shoe, another missing",
+         [] {
+             std::string t = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+             return t.replace(t.rfind("Kd"), 2, "As");
+         }(),
+         false, 50, 1},
+        {"a card line left empty",
+         [] {
+             std::string t = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+             return t.replace(t.rfind("Kd"), 2, "");
+         }(),
+         false, 50, 1},
+        {"two whole decks, one in capitals",
+         [] {
+             std::string t = savedGame({70, 100, 100, 100}, {10, 0, 0, 0}, 1, 2);
+             const size_t secondDeck = t.rfind("As");
+             for (size_t i = secondDeck; i < t.size(); ++i)
+                 t[i] = static_cast<char>(std::toupper(t[i]));
+             return t;
+         }(),
+         true, 70, 2},
         // No number on a line reads as 0: the noise's first line gives 0 chips.
         {"binary noise", std::string("\x01\x02\xff\xfe\0\0\r\n\x7f", 10), false, 0, 1},
         {"LF line ends and blanks before numbers",
@@ -126,6 +131,51 @@ TEST_F(SavedFilesTest, ASavedGameIsReadAsFarAsItIsSound) {
         EXPECT_EQ(h->form->table.deckCount, c.decks) << c.name;
         EXPECT_EQ(h->form->ctl.imgKey(4).Visible, c.resumable) << c.name;
     }
+}
+
+// What was read of a damaged saved game is no game: leaving writes nothing
+// over it, however the program ends, until a round has been laid out.
+TEST_F(SavedFilesTest, ADamagedSavedGameIsLeftAsItWasFound) {
+    const std::string whole = savedGame({146, 100, 100, 100}, {10, 0, 0, 0});
+    const struct {
+        const char* name;
+        std::string text;
+    } damaged[] = {
+        {"cut short", whole.substr(0, 150)},
+        {"a card line left empty", std::string(whole).replace(whole.rfind("Kd"), 2, "")},
+        {"a card twice", std::string(whole).replace(whole.rfind("Kd"), 2, "Qs")},
+        {"3 players", savedGame({146, 100, 100, 100}, {10, 0, 0, 0}, 3)},
+    };
+    for (const auto& d : damaged) {
+        for (const bool byF12 : {true, false}) {
+            SCOPED_TRACE(std::string(d.name) + (byF12 ? ", F12" : ", window closed"));
+            write(kSavedGameFile, d.text);
+            auto h = start();
+            ASSERT_FALSE(h->form->flow.canResume);
+            h->tick();
+            h->waitForPlayer();
+            if (byF12) {
+                h->key(vk::F12);
+                ASSERT_TRUE(h->ended()) << "nothing failed: there was nothing to save";
+            } else {
+                h->form->Form_Unload();
+            }
+            EXPECT_EQ(readFile(dir / kSavedGameFile), d.text);
+            EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u)
+                << "the preferences are saved all the same";
+            EXPECT_FALSE(start()->form->flow.canResume);
+        }
+    }
+
+    // A new game played over it is a game again, and kept.
+    write(kSavedGameFile, damaged[0].text);
+    auto h = startNewGame();
+    h->confirm.answer(true);
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    auto next = start();
+    EXPECT_TRUE(next->form->flow.canResume);
+    EXPECT_EQ(next->form->table.chips[1], 100);
 }
 
 TEST_F(SavedFilesTest, WhatStandsWhereTheFileShouldBeNeverHarmsTheStart) {
@@ -212,7 +262,8 @@ TEST_F(SavedFilesTest, AGameLeftWithF12IsResumedWhereItWasLeft) {
     g.table.bet = {20, 10, 2, 0, 0};
     g.table.tally[2] = {4, 5, 6};
     g.table.shoePosition = 17;
-    g.table.shoe[18] = "QH";  // announced cards stand in upper case
+    // Announced cards stand in upper case.
+    for (char& c : g.table.shoe[18]) c = static_cast<char>(std::toupper(c));
     const TableState before = g.table;
     first->confirm.answer(true);
     first->key(vk::F12);
@@ -320,23 +371,83 @@ TEST_F(SavedFilesTest, OnTheTitleScreenF12ShowsItsPressedKeyAndSavesTheGameReadA
     EXPECT_EQ(h->transcript.events().back().kind, "end");
 }
 
-TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndTheGameStillEnds) {
-    // A folder where the preferences file goes cannot be replaced, even by root.
-    fs::create_directories(dir / kPreferencesFile / "inside");
+constexpr const char* kStayNotice =
+    " Press function key F 12 again to leave without saving, or any other key to go on.";
+
+// A save that fails costs nothing yet: the player hears what failed and stays
+// at the table, free to make room and try again, or to leave unsaved with F12
+// pressed once more.
+TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
+    const struct {
+        const char* phase;
+        bool betting;  // else the title screen
+        const char* blocked;
+        const char* told;
+    } cases[] = {
+        {"title screen, preferences", false, kPreferencesFile,
+         "The preferences could not be saved: "},
+        {"title screen, saved game", false, kSavedGameFile, "The game could not be saved: "},
+        {"betting, saved game", true, kSavedGameFile, "The game could not be saved: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // A folder where a file goes cannot be replaced, even by root.
+        fs::create_directories(dir / c.blocked / "inside");
+        auto h = start();
+        h->tick();
+        h->waitForPlayer();
+        if (c.betting) {
+            h->key(vk::F9);
+            h->key(vk::Enter);
+            h->waitForPlayer();
+            h->confirm.answer(true);
+        }
+        const int phase = h->form->flow.mode;
+        const size_t before = h->transcript.size();
+        h->key(vk::F12);
+        ASSERT_FALSE(h->ended()) << "leaving now would lose the rounds since the last save";
+        EXPECT_EQ(h->form->flow.mode, phase);
+        ASSERT_EQ(h->confirm.notices.size(), 1u);
+        const std::string& notice = h->confirm.notices[0];
+        EXPECT_TRUE(notice.starts_with(c.told)) << notice;
+        EXPECT_NE(notice.find(c.blocked), std::string::npos) << notice;
+        EXPECT_TRUE(notice.ends_with(kStayNotice)) << notice;
+        EXPECT_EQ(h->transcript.texts("say-sync", before), Phrases{notice});
+        if (!c.betting) {
+            EXPECT_EQ(h->form->ctl.imgKey(3).Picture, dir.string() + "/f12-0.gif")
+                << "the F12 key is no longer pressed";
+        }
+        EXPECT_TRUE(fs::exists(dir / c.blocked / "inside"));
+
+        // F12 again, right after: no question, no save.
+        const size_t boxes = h->transcript.texts("box").size();
+        h->key(vk::F12);
+        ASSERT_TRUE(h->ended());
+        EXPECT_EQ(h->transcript.texts("box").size(), boxes);
+        EXPECT_EQ(h->transcript.texts("say-sync").back(),
+                  "Leaving the programme without saving. Goodbye.");
+        EXPECT_EQ(h->confirm.notices.size(), 1u);
+    }
+}
+
+TEST_F(SavedFilesTest, AnyOtherKeyAfterAFailedSaveMakesF12SaveAgain) {
+    fs::create_directories(dir / kSavedGameFile / "inside");
     auto h = start();
     h->tick();
+    h->waitForPlayer();
     h->key(vk::F12);
-    EXPECT_TRUE(h->ended());
-    ASSERT_EQ(h->confirm.notices.size(), 1u);
-    EXPECT_NE(h->confirm.notices[0].find(kPreferencesFile), std::string::npos);
-    EXPECT_TRUE(h->confirm.notices[0].starts_with("The preferences could not be saved: "))
-        << "the game itself was saved";
-    const auto spoken = h->transcript.texts("say-sync");
-    ASSERT_EQ(spoken.size(), 2u);
-    EXPECT_EQ(spoken[0], h->confirm.notices[0]);
-    EXPECT_EQ(spoken[1], "Leaving the programme and returning to Windows. Goodbye.");
-    EXPECT_TRUE(fs::exists(dir / kPreferencesFile / "inside"));
-    EXPECT_FALSE(readFile(dir / kSavedGameFile).empty()) << "the other file is still saved";
+    ASSERT_FALSE(h->ended());
+    h->key(vk::Space);
+    h->waitForPlayer();
+    // Room made: the folder gone, the game can be kept.
+    fs::remove_all(dir / kSavedGameFile);
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    EXPECT_EQ(h->transcript.texts("say-sync").back(),
+              "Leaving the programme and returning to Windows. Goodbye.");
+    EXPECT_EQ(readFile(dir / kSavedGameFile).substr(0, 12), "100\r\n10\r\n0\r\n");
 }
 
 TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
@@ -350,12 +461,10 @@ TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
     h->key(vk::F12);
     chmod(dir.c_str(), 0700);
     if (rootCanWriteAnyway) GTEST_SKIP() << "running as root: the folder stays writable";
-    EXPECT_TRUE(h->ended());
+    EXPECT_FALSE(h->ended());
     ASSERT_EQ(h->confirm.notices.size(), 1u);
     EXPECT_NE(h->confirm.notices[0].find("could not be saved"), std::string::npos);
-    const auto spoken = h->transcript.texts("say-sync");
-    ASSERT_GE(spoken.size(), 2u);
-    EXPECT_NE(spoken[spoken.size() - 2].find("could not be saved"), std::string::npos);
+    EXPECT_EQ(h->transcript.texts("say-sync").back(), h->confirm.notices[0]);
     EXPECT_EQ(readFile(dir / kSavedGameFile), old);
 }
 
@@ -376,13 +485,16 @@ TEST_F(SavedFilesTest, VoiceSettingsThatCannotBeStoredAreToldApartFromTheFiles) 
         h.start();
         h.tick();
         h.key(vk::F12);
-        ASSERT_TRUE(h.ended());
+        // Only a file that could not be written keeps the player in the game.
+        ASSERT_EQ(h.ended(), !preferencesBlocked);
         ASSERT_EQ(h.confirm.notices.size(), 1u);
         const std::string& notice = h.confirm.notices[0];
         EXPECT_EQ(notice.find("The game could not be saved"), std::string::npos) << notice;
         if (preferencesBlocked) {
             EXPECT_TRUE(notice.starts_with("The preferences could not be saved: ")) << notice;
-            EXPECT_TRUE(notice.ends_with(". The voice settings could not be stored.")) << notice;
+            EXPECT_TRUE(notice.ends_with(std::string(". The voice settings could not be stored.") +
+                                         kStayNotice))
+                << notice;
         } else {
             EXPECT_EQ(notice, "The voice settings could not be stored.");
             EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u);
@@ -426,9 +538,13 @@ TEST_F(SavedFilesTest, CountsAndChipsAtTheirLimitsSurviveARoundAndTheNextStart) 
         for (int kind = 1; kind <= 3; ++kind) text += most + "\r\n";
     }
     text += "1\r\n1\r\nTrue\r\n0\r\n";
-    // Hand 1 a blackjack, hand 2 sixteen to surrender, the dealer a five.
-    const char* const cards[] = {"As", "10h", "5d", "Kh", "6c"};
-    for (int i = 0; i < 52; ++i) text += std::string(i < 5 ? cards[i] : "5d") + "\r\n";
+    // Hand 1 a blackjack, hand 2 sixteen to surrender, the dealer a five;
+    // then the rest of the deck.
+    std::vector<std::string> deck = {"As", "10h", "5d", "Kh", "6c"};
+    for (const std::string& card : wholeDeck()) {
+        if (std::find(deck.begin(), deck.end(), card) == deck.end()) deck.push_back(card);
+    }
+    for (const std::string& card : deck) text += card + "\r\n";
     write(kSavedGameFile, text);
 
     auto first = start();
@@ -479,7 +595,12 @@ TEST(SavedFileText, WritingThenReadingGivesTheSameTable) {
     t.deckCount = 2;
     t.european = false;
     t.shoePosition = 104;
-    for (int i = 1; i <= 104; ++i) t.shoe[i] = i % 2 ? "10h" : "KD";
+    // Two decks, the second in upper case.
+    const std::vector<std::string> deck = wholeDeck();
+    for (size_t i = 1; i <= 104; ++i) t.shoe[i] = deck[(i - 1) % 52];
+    for (size_t i = 53; i <= 104; ++i) {
+        for (char& c : t.shoe[i]) c = static_cast<char>(std::toupper(c));
+    }
     const std::string text = savedGameText(t);
     EXPECT_EQ(text.substr(text.find("4\r\n2\r\n"), 16), "4\r\n2\r\nFalse\r\n104");
     EXPECT_EQ(text.size() - text.rfind("KD\r\n"), 4u) << "the last line ends with CR LF too";

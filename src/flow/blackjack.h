@@ -55,6 +55,10 @@ public:
     // ---- Game flow ----
     void newgame();
     void quitgame(int shift);
+    // The program is ending other than by F12 (the window closed, the system
+    // asked it to end, the desktop logging out): keeps the game as F12 would
+    // at this moment, silently. Does nothing once F12 has ended the game.
+    void Form_Unload();
     // Ends the program at once: nothing more of the current tick runs.
     void End();
     bool ended() const { return ended_; }
@@ -149,6 +153,16 @@ private:
     void doubleChoice(int h);
     int standChoice(int h);
     void surrenderChoice(int h);
+
+    // What writing the saved files left undone: the sentences that tell the
+    // player, and whether the saved game and the preferences are as asked.
+    struct SaveOutcome {
+        std::string notice;
+        bool filesKept = true;
+    };
+    // Writes the saved game, the preferences and the voice settings as F12
+    // does; with a modifier (`shift` above 0) both files end empty.
+    SaveOutcome writeSavedFiles(int shift);
 
     void resetKeyPictures();
     void showSetupPanel();

@@ -32,6 +32,13 @@ struct FlowState {
     // The help page the next F1 shows.
     int helpPage = 0;
     bool canResume = false;
+    // The saved game found at start-up had something in it but could not be
+    // read whole or played. Until a round is laid out the table holds only
+    // what was read of it, so leaving writes no saved game over it.
+    bool savedGameDamaged = false;
+    // The last F12 could not keep the game; F12 as the next key leaves
+    // without saving.
+    bool leaveUnsavedOnF12 = false;
     // Options menu: the chosen row, and per row 1 to 4 the first value label
     // (column 1) and the chosen offset (column 2).
     int menuRow = -1;

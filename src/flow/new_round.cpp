@@ -15,6 +15,8 @@ void Blackjack::newround() {
     }
 
     flow.mode = Betting;
+    // From here the table holds a game of its own, whatever the file held.
+    flow.savedGameDamaged = false;
     table.selection = -1;
     display();
 

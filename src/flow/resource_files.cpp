@@ -1,5 +1,7 @@
 #include "flow/resource_files.h"
 
+#include <filesystem>
+
 #include "flow/blackjack.h"
 #include "platform/file_write.h"
 
@@ -62,15 +64,39 @@ void Blackjack::writeResource(const std::string& type, const std::string& name,
     }
 }
 
+namespace {
+
+// A start that cannot go on takes away the files it wrote, the one it failed
+// on among them: on a full disk they would only hold the space the player
+// needs. Each is written again at the next start. Only regular files go.
+void removeWritten(const std::string& folder, const std::vector<ResourceFile>& files,
+                   size_t count) {
+    namespace fs = std::filesystem;
+    for (size_t i = 0; i < count && i < files.size(); ++i) {
+        const fs::path path = folder + files[i].name + files[i].extension;
+        std::error_code ec;
+        if (fs::symlink_status(path, ec).type() == fs::file_type::regular) fs::remove(path, ec);
+    }
+}
+
+}  // namespace
+
 void Blackjack::writeResourceFiles() {
-    for (const ResourceFile& f : resourceFiles()) {
-        writeResource(f.type, f.name, f.extension);
+    const std::vector<ResourceFile>& files = resourceFiles();
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ResourceFile& f = files[i];
+        try {
+            writeResource(f.type, f.name, f.extension);
+        } catch (const StartupError&) {
+            removeWritten(engine.tempFolder, files, i + 1);
+            throw;
+        }
         // Each pair of decision pictures goes on its buttons as soon as it is written.
         if (f.name.rfind("opt", 0) == 0 && f.name.back() == 'b') {
-            const int i = f.name[3] - '0';
-            ctl.imgOption(i - 1).LoadPicture(engine.tempFolder + "opt" + std::to_string(i) +
-                                             "a.gif");
-            ctl.imgOption(i + 4).LoadPicture(engine.tempFolder + f.name + ".gif");
+            const int choice = f.name[3] - '0';
+            ctl.imgOption(choice - 1)
+                .LoadPicture(engine.tempFolder + "opt" + std::to_string(choice) + "a.gif");
+            ctl.imgOption(choice + 4).LoadPicture(engine.tempFolder + f.name + ".gif");
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/rounding.h"
+#include "table/shoe.h"
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -175,7 +176,9 @@ bool readSavedGame(const std::string& text, TableState& table) {
         if (!card.empty() && !isCardCode(card)) return false;
         table.shoe[static_cast<size_t>(i)] = card;
     }
-    return true;
+    // A game is offered only when it can be played: its shoe must hold its
+    // decks, unless it is marked to be built anew before the first card.
+    return table.shoePosition == kShoeSize || holdsItsDecks(table);
 }
 
 std::string savedGameText(const TableState& table) {

@@ -27,8 +27,9 @@ bool readPreferenceEntries(const std::string& text, int entries[21]);
 
 // Reads a saved game into `table` line by line, as far as the file is sound:
 // what was read before the first fault stays. True only when the whole game
-// was read. A card that is no card code, or a bet, chip count or tally out of
-// range, is a fault.
+// was read and it can be played. A card that is no card code, a shoe that
+// does not hold its decks, or a bet, chip count or tally out of range, is a
+// fault.
 bool readSavedGame(const std::string& text, TableState& table);
 
 // The files as they are written: every line ends with CR LF.

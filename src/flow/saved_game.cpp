@@ -88,8 +88,11 @@ void Blackjack::readPreferences() {
 
 void Blackjack::getresume() {
     flow.canResume = false;
+    flow.savedGameDamaged = false;
     std::optional<std::string> text =
         plat::readSmallFile(engine.tempFolder + kSavedGameFile, kMaxFileBytes);
     if (!text) return;
     flow.canResume = readSavedGame(*text, table);
+    // An empty file is a game left with its files emptied, not a damaged one.
+    flow.savedGameDamaged = !flow.canResume && !text->empty();
 }

@@ -41,6 +41,8 @@ void Blackjack::runTick() {
         engine.speechBusy = 0;
         ctl.lstMenu->Visible = false;
         if (KeyCode != vk::F2 && KeyCode != vk::F4) ctl.lstMenu2->Visible = false;
+        // Leaving unsaved is offered for the key right after a failed save only.
+        if (KeyCode != vk::F12) flow.leaveUnsavedOnF12 = false;
         globalKeys();
         if (ended_) return;
     }

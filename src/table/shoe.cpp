@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "platform/rounding.h"
@@ -40,14 +41,30 @@ int rank(std::string& x) {
     return value;
 }
 
-std::vector<std::string> shuffledDeck(plat::RandomSource& random) {
+namespace {
+
+// The 52 cards of a deck in their building order: spades, clubs, diamonds,
+// hearts, each from ace to king. Slot 0 is unused.
+std::vector<std::string> orderedDeck() {
     static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
                                          "8", "9", "10", "J", "Q", "K"};
     static const char* const kSuits[] = {"s", "c", "d", "h"};
-    std::vector<std::string> pool(53);
+    std::vector<std::string> deck(53);
     for (int k = 1; k <= 52; ++k) {
-        pool[static_cast<size_t>(k)] = std::string(kRanks[(k - 1) % 13]) + kSuits[(k - 1) / 13];
+        deck[static_cast<size_t>(k)] = std::string(kRanks[(k - 1) % 13]) + kSuits[(k - 1) / 13];
     }
+    return deck;
+}
+
+std::string lowerCase(std::string code) {
+    for (char& ch : code) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return code;
+}
+
+}  // namespace
+
+std::vector<std::string> shuffledDeck(plat::RandomSource& random) {
+    std::vector<std::string> pool = orderedDeck();
     std::vector<std::string> order(53);
     for (int i = 1; i <= 52; ++i) {
         const int n = 53 - i;
@@ -146,6 +163,21 @@ void shuffleShoe(TableState& table, plat::RandomSource& random) {
     table.shoePosition = 0;
     table.reshuffleDue = false;
     table.reserveEnd = 0;
+}
+
+bool holdsItsDecks(const TableState& table) {
+    if (table.deckCount < 1 || table.deckCount > 6) return false;
+    std::map<std::string, int> count;
+    for (int i = 1; i <= table.deckCount * 52; ++i)
+        ++count[lowerCase(table.shoe[static_cast<size_t>(i)])];
+    // Each of the 52 cards as often as there are decks leaves no room for
+    // anything else in the shoe's slots.
+    const std::vector<std::string> deck = orderedDeck();
+    for (int k = 1; k <= 52; ++k) {
+        const auto found = count.find(lowerCase(deck[static_cast<size_t>(k)]));
+        if (found == count.end() || found->second != table.deckCount) return false;
+    }
+    return true;
 }
 
 TakenCard takeCard(TableState& table, plat::RandomSource& random) {

@@ -32,6 +32,10 @@ std::string ripple(const std::string& c, plat::RandomSource& random);
 // and cut.
 void shuffleShoe(TableState& table, plat::RandomSource& random);
 
+// True when slots 1 to deckCount * 52 of the shoe hold the table's decks and
+// nothing else: each of the 52 cards, in either case, once for every deck.
+bool holdsItsDecks(const TableState& table);
+
 // The card dealt next, and whether the shoe had run dry so that a fresh deck
 // was laid in for it.
 struct TakenCard {

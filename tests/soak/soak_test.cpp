@@ -361,9 +361,8 @@ TEST_F(SoakChecks, TheFrontMostControlTakesAClick) {
     EXPECT_EQ(soak::clickTarget(c, menu.Left + 10, menu.Top + 10), &menu);
 }
 
-// One player, one deck, `bet` on hand 1, a freshly shuffled shoe; `twice`
-// puts slot 5's card in slot 6 as well.
-std::string savedGame(int bet, bool twice) {
+// One player, one deck, `bet` on hand 1, a freshly shuffled shoe.
+std::string savedGame(int bet) {
     TableState t;
     t.chips = {100, 100, 100, 100};
     t.bet = {bet, 0, 0, 0, 0};
@@ -373,7 +372,6 @@ std::string savedGame(int bet, bool twice) {
     plat::RandomSource random(5);
     const std::vector<std::string> deck = shuffledDeck(random);
     for (size_t i = 1; i <= 52; ++i) t.shoe[i] = deck[i];
-    if (twice) t.shoe[6] = t.shoe[5];
     return savedGameText(t);
 }
 
@@ -390,17 +388,17 @@ protected:
 
 TEST_F(SoakFailure, AFailingSeedLeavesAReplayThatShowsItAgain) {
     soak::RunOptions options;
-    options.seed = 9;
+    options.seed = 1;
     options.maxSteps = 50;
     options.outDir = out;
     options.replayProgram = PONTIVAR_REPLAY;
-    options.start.savedGame = savedGame(10, true);
+    // An odd bet, which only a saved file can hold: the game offers it.
+    options.start.savedGame = savedGame(11);
     options.start.settings["Tovrik/R58/Voice"] = "1";
     const soak::RunResult r = soak::runSeed(options);
 
     ASSERT_TRUE(r.failed);
-    EXPECT_NE(r.failure.find("does not hold every card once a deck"), std::string::npos)
-        << r.failure;
+    EXPECT_NE(r.failure.find("odd: 11"), std::string::npos) << r.failure;
     EXPECT_TRUE(r.reproduced);
     for (const char* file : {"replay.script", "replay.sh", "failure.txt",
                              "cache/pontivar/tovrikblackjackgame.tmp", "config/Tovrik.conf"}) {
@@ -410,8 +408,7 @@ TEST_F(SoakFailure, AFailingSeedLeavesAReplayThatShowsItAgain) {
     const std::string transcript = out + "/transcript.txt";
     ASSERT_EQ(std::system(("sh " + r.folder + "/replay.sh > " + transcript).c_str()), 0);
     const std::string heard = soak::readWholeFile(transcript).value_or("");
-    EXPECT_NE(heard.find("Press the enter key to resume the previous game"), std::string::npos)
-        << heard;
+    EXPECT_NE(heard.find("Resuming an unfinished single-player game."), std::string::npos) << heard;
     EXPECT_EQ(soak::readStartHome(r.folder).settings["Tovrik/R58/Voice"], "1");
 }
 
@@ -420,7 +417,7 @@ TEST_F(SoakFailure, ACheckedReplayStopsAtTheLineThatBreaksARule) {
     // by resuming the game: the betting round it opens breaks the rule.
     const std::string folder = out + "/session";
     soak::StartFiles files;
-    files.savedGame = savedGame(11, false);
+    files.savedGame = savedGame(11);
     std::string error;
     ASSERT_TRUE(soak::writeStartFiles(files, folder, error)) << error;
     ASSERT_TRUE(soak::writeWholeFile(folder + "/replay.script",

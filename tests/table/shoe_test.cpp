@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -116,6 +118,40 @@ TEST(ShuffleShoe, EveryCardStandsDeckCountTimesAndTheHandsAreCleared) {
             EXPECT_EQ(table.hands[2][5], 0);
             EXPECT_EQ(table.splitSecondHalf[1][1], 0);
         }
+    }
+}
+
+// Only a shoe that holds its decks may come back from a saved game: a card
+// missing or twice would deal blanks or break the count.
+TEST(HoldsItsDecks, EachCardOnceADeckInEitherCaseAndNothingElse) {
+    const struct {
+        const char* name;
+        int decks;
+        std::function<void(TableState&)> change;
+        bool whole;
+    } cases[] = {
+        {"as shuffled, one deck", 1, [](TableState&) {}, true},
+        {"as shuffled, six decks", 6, [](TableState&) {}, true},
+        {"in capitals", 2,
+         [](TableState& t) {
+             for (std::string& code : t.shoe) {
+                 for (char& ch : code) ch = static_cast<char>(std::toupper(ch));
+             }
+         },
+         true},
+        {"a card twice", 1, [](TableState& t) { t.shoe[2] = t.shoe[1]; }, false},
+        {"a slot left empty", 3, [](TableState& t) { t.shoe[100].clear(); }, false},
+        {"a card of a fifth suit", 1, [](TableState& t) { t.shoe[52] = "Kx"; }, false},
+        {"a deck short", 2, [](TableState& t) { t.deckCount = 3; }, false},
+        {"no deck at all", 1, [](TableState& t) { t.deckCount = 0; }, false},
+    };
+    for (const auto& c : cases) {
+        plat::RandomSource random(11);
+        TableState table;
+        table.deckCount = c.decks;
+        shuffleShoe(table, random);
+        c.change(table);
+        EXPECT_EQ(holdsItsDecks(table), c.whole) << c.name;
     }
 }
 

@@ -1,0 +1,120 @@
+// However the program ends, the game is kept as F12 keeps it: the window
+// closed, the system asking it to end, the desktop logging out.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "flow/saved_files.h"
+#include "game_keeper.h"
+#include "game_window.h"
+#include "platform/hold_gate.h"
+#include "player_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameKept : public PlayerFolderTest {
+protected:
+    // A new one-player game with `chips` in the pool, dealt and waiting for
+    // the player's choice.
+    std::unique_ptr<harness::Harness> midRound(int chips) {
+        auto h = startNewGame();
+        h->form->table.chips[1] = chips;
+        h->key(vk::Enter);
+        h->waitForPlayer();
+        return h;
+    }
+    // What the next start offers, resumed: the phase it reaches and the table.
+    void expectResumedWith(int chips, int bet, int shoePosition) {
+        auto next = start();
+        ASSERT_TRUE(next->form->flow.canResume);
+        next->tick();
+        next->waitForPlayer();
+        next->key(vk::Enter);
+        next->waitForPlayer();
+        EXPECT_EQ(next->form->flow.mode, Betting);
+        EXPECT_EQ(next->form->table.chips[1], chips);
+        EXPECT_EQ(next->form->table.bet[1], bet);
+        // The cards of the round left are gone from the shoe: the next
+        // start does not deal them again.
+        if (shoePosition <= 52 - 26) {
+            EXPECT_EQ(next->form->table.shoePosition, shoePosition);
+        }
+    }
+};
+
+TEST_F(GameKept, InTheMiddleOfARoundTheChipsAndTheShoeAreKeptAsTheyStand) {
+    auto h = midRound(146);
+    Blackjack& g = *h->form;
+    ASSERT_EQ(g.flow.mode, PlayerTurn) << "the fixed shuffle gave no choice to make";
+    const int position = g.table.shoePosition;
+    ASSERT_GT(position, 0);
+    g.engine.voiceIndex = 2;
+    const size_t before = h->transcript.size();
+    g.Form_Unload();
+    EXPECT_FALSE(h->ended()) << "the desktop only asked: the game goes on";
+    EXPECT_EQ(h->transcript.size(), before) << "nothing is said or shown on the way out";
+    EXPECT_EQ(settings.values.size(), 2u) << "the voice settings are stored too";
+    EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u);
+    h.reset();
+    expectResumedWith(146, 10, position);
+}
+
+TEST_F(GameKept, AfterF12NothingMoreIsWritten) {
+    for (const int shift : {0, 1}) {
+        SCOPED_TRACE(shift == 0 ? "F12" : "Shift+F12");
+        auto h = midRound(120);
+        h->confirm.answer(true);
+        h->key(vk::F12, shift);
+        ASSERT_TRUE(h->ended());
+        const std::string game = readFile(dir / kSavedGameFile);
+        h->form->table.chips[1] = 7;
+        h->form->Form_Unload();
+        EXPECT_EQ(readFile(dir / kSavedGameFile), game) << "F12 had the last word";
+        EXPECT_EQ(game.empty(), shift > 0);
+    }
+}
+
+TEST_F(GameKept, AfterF12ChoseToLeaveUnsavedNothingIsWritten) {
+    auto h = midRound(120);
+    fs::create_directories(dir / kSavedGameFile / "inside");
+    h->confirm.answer(true);
+    h->key(vk::F12);
+    ASSERT_FALSE(h->ended());
+    fs::remove_all(dir / kSavedGameFile);
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    h->form->Form_Unload();
+    EXPECT_FALSE(fs::exists(dir / kSavedGameFile)) << "the player chose to leave without saving";
+}
+
+// The real window and event loop: the window manager's close (Alt+F4, the
+// close button) ends the program, and the game is kept on the way.
+TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
+    auto h = midRound(146);
+    ASSERT_EQ(h->form->flow.mode, PlayerTurn);
+    const int position = h->form->table.shoePosition;
+    plat::HoldGate gate;
+    int status = -1;
+    {
+        GameWindow window(*h->form, gate);
+        GameKeeper keeper(*qApp, *h->form);
+        window.show(false);
+        QTimer::singleShot(300, [&] { window.canvas().windowHandle()->close(); });
+        // Only a close that fails to end the program waits this long.
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+        status = QApplication::exec();
+    }
+    EXPECT_EQ(status, 0) << "the close did not end the program";
+    EXPECT_FALSE(h->ended());
+    h.reset();
+    expectResumedWith(146, 10, position);
+}
+
+}  // namespace
