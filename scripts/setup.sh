@@ -34,6 +34,7 @@ man-db
 groff
 strace
 xvfb
+x11-utils
 "
 
 missing=""

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <cstring>
 #include <filesystem>
@@ -120,40 +121,97 @@ TEST(ProgramStart, RunsToItsFirstTickAndEndsCleanlyWhenAsked) {
     EXPECT_TRUE(isRegularFile(home.config() / "Tovrik.conf"));
 }
 
-// A game left by a request to end comes back at the next start with the
-// chips that were on the table and the shoe where it stood.
+// A whole one-deck game of 146 chips, 7 cards dealt, written with LF line
+// ends: the game writes CR LF, so a file rewritten on the way out shows it.
+void plantGameOf146(const Home& home) {
+    std::string game = "146\n10\n3\n2\n1\n";
+    for (int seat = 2; seat <= 4; ++seat) game += "100\n0\n0\n0\n0\n";
+    game += "1\n1\nTrue\n7\n";
+    for (const char* suit : {"s", "h", "c", "d"}) {
+        for (const char* rank :
+             {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
+            game += std::string(rank) + suit + "\n";
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(plat::writeWholeFile(home.cache() / kSavedGameFile, game, error)) << error;
+}
+
+// The game comes back at the next start with the chips that were on the
+// table and the shoe where it stood.
+void expectKeptGameOf146(const Home& home) {
+    const std::optional<std::string> kept =
+        plat::readSmallFile(home.cache() / kSavedGameFile, 1 << 20);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_NE(kept->find("146\r\n10\r\n3\r\n"), std::string::npos) << "not written on the way out";
+    TableState table;
+    ASSERT_TRUE(readSavedGame(*kept, table)) << "the next start would not offer it";
+    EXPECT_EQ(table.chips[1], 146);
+    EXPECT_EQ(table.shoePosition, 7);
+    EXPECT_TRUE(isRegularFile(home.cache() / kPreferencesFile));
+}
+
 TEST(ProgramStart, ARequestToEndKeepsTheGame) {
     for (int request : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(request));
         Home home;
-        // A whole one-deck game of 146 chips, written with LF line ends: the
-        // game writes CR LF, so a file rewritten on the way out shows it.
-        std::string game = "146\n10\n3\n2\n1\n";
-        for (int seat = 2; seat <= 4; ++seat) game += "100\n0\n0\n0\n0\n";
-        game += "1\n1\nTrue\n7\n";
-        for (const char* suit : {"s", "h", "c", "d"}) {
-            for (const char* rank :
-                 {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
-                game += std::string(rank) + suit + "\n";
-            }
-        }
-        std::string error;
-        ASSERT_TRUE(plat::writeWholeFile(home.cache() / kSavedGameFile, game, error)) << error;
+        plantGameOf146(home);
         QProcess running;
         start(running, home);
         expectEndsCleanlyWhenAsked(running, request);
-
-        const std::optional<std::string> kept =
-            plat::readSmallFile(home.cache() / kSavedGameFile, 1 << 20);
-        ASSERT_TRUE(kept.has_value());
-        EXPECT_NE(kept->find("146\r\n10\r\n3\r\n"), std::string::npos)
-            << "not written on the way out";
-        TableState table;
-        ASSERT_TRUE(readSavedGame(*kept, table)) << "the next start would not offer it";
-        EXPECT_EQ(table.chips[1], 146);
-        EXPECT_EQ(table.shoePosition, 7);
-        EXPECT_TRUE(isRegularFile(home.cache() / kPreferencesFile));
+        expectKeptGameOf146(home);
     }
+}
+
+// An X server of the test's own on a free display; empty when Xvfb is not
+// installed or does not start.
+QString startXvfb(QProcess& server) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return {};
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(10000)) {
+        display += server.readAllStandardOutput();
+    }
+    return display.trimmed().isEmpty() ? QString() : ":" + QString(display.trimmed());
+}
+
+// True once a window of that title is on the display.
+bool windowShown(const QString& display, const QString& title) {
+    QProcess tree;
+    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
+    return tree.waitForFinished(kPatienceMs) &&
+           tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+}
+
+// The display ending under the game (an X server ended at logout, with no
+// session manager to warn the game) ends it on the spot, in the window
+// system's own code: the game is kept all the same.
+TEST(ProgramStart, TheDisplayEndingKeepsTheGame) {
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty()) GTEST_SKIP() << "no xwininfo";
+    QProcess server;
+    const QString display = startXvfb(server);
+    if (display.isEmpty()) GTEST_SKIP() << "no X server could be started";
+    Home home;
+    plantGameOf146(home);
+    QProcess running;
+    QProcessEnvironment env = home.environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    running.setProcessEnvironment(env);
+    running.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(running.waitForStarted(kPatienceMs));
+    QElapsedTimer waited;
+    waited.start();
+    while (!windowShown(display, "Pontivar")) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "the window never came";
+        ASSERT_EQ(running.state(), QProcess::Running) << errorOutput(running);
+        QThread::msleep(50);
+    }
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(kPatienceMs));
+    ASSERT_TRUE(finishes(running)) << "the game hung: " << errorOutput(running);
+    expectKeptGameOf146(home);
 }
 
 TEST(ProgramStart, ASecondCopyEndsAtOnceAndSaysNothing) {
