@@ -3,7 +3,7 @@
 // output's clock), what a phrase and an effect cost the game's thread, and
 // libespeak-ng's own time to its first piece of the same phrase, the floor
 // under the first figure. Run it with a sound server for the real thing:
-//   eval "$(scripts/sound_server.sh start /tmp/snd)" && export PULSE_SERVER PULSE_CLIENTCONFIG
+//   eval "$(scripts/sound_server.sh start /tmp/snd $$)" && export PULSE_SERVER PULSE_CLIENTCONFIG
 //   build/bench/pontivar_audio_bench
 #include <espeak-ng/speak_lib.h>
 #include <sndfile.h>

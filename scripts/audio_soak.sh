@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-envlines=$("$server" start "$dir/server")
+# The server goes with this script even where the trap cannot run (killed,
+# or timed out by ctest).
+envlines=$("$server" start "$dir/server" $$)
 status=$?
 [ $status -eq 0 ] || exit $status
 while IFS= read -r line; do export "${line?}"; done <<<"$envlines"
@@ -61,7 +63,7 @@ while kill -0 "$soak" 2>/dev/null; do
     kill -9 "$(cat "$dir/server/server.pid")" 2>/dev/null
     # Out for a moment, or for longer than a client library would wait.
     sleep "$((RANDOM % 5)).$((RANDOM % 10))"
-    "$server" start "$dir/server" >/dev/null || {
+    "$server" start "$dir/server" $$ >/dev/null || {
         echo "the sound server did not come back" >&2
         exit 1
     }

@@ -3,8 +3,11 @@
 # that need a real sound server. Nothing of the user's own sound setup is used
 # or touched: the server, its socket and its clients live in DIR.
 #
-#   sound_server.sh start DIR   starts it (DIR is made if need be); prints the
-#                               environment a client needs, as shell lines
+#   sound_server.sh start DIR [OWNER]
+#                               starts it (DIR is made if need be); prints the
+#                               environment a client needs, as shell lines.
+#                               With OWNER, a process id, the server ends
+#                               once that process has ended, however it ended
 #   sound_server.sh stop DIR    ends it
 #   sound_server.sh env DIR     prints that environment again
 #
@@ -13,13 +16,14 @@
 set -eu
 
 usage() {
-    echo "usage: $0 start|stop|env DIR" >&2
+    echo "usage: $0 start DIR [OWNER] | stop DIR | env DIR" >&2
     exit 2
 }
 
-[ $# -eq 2 ] || usage
+[ $# -eq 2 ] || { [ $# -eq 3 ] && [ "$1" = start ]; } || usage
 cmd=$1
 dir=$2
+owner=${3:-}
 
 print_env() {
     echo "PULSE_SERVER=unix:$dir/run/native"
@@ -47,7 +51,19 @@ PA
         pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
         --use-pid-file=no --system=false --log-target=file:"$dir/server.log" \
         -F "$dir/server.pa" </dev/null >/dev/null 2>&1 &
-    echo $! >"$dir/server.pid"
+    server=$!
+    echo $server >"$dir/server.pid"
+    if [ -n "$owner" ]; then
+        # The server outlives this script, and would outlive a test that was
+        # killed or timed out before it could stop it. This watch goes with
+        # the server, or takes it down once the owner is gone.
+        (
+            while kill -0 "$owner" 2>/dev/null && kill -0 $server 2>/dev/null; do
+                sleep 0.2
+            done
+            kill -0 "$owner" 2>/dev/null || kill -9 $server 2>/dev/null || true
+        ) </dev/null >/dev/null 2>&1 &
+    fi
     # Ready once its socket answers.
     i=0
     while [ $i -lt 100 ]; do

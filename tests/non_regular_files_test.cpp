@@ -9,12 +9,12 @@
 
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <memory>
 #include <optional>
 #include <thread>
 
@@ -92,23 +92,34 @@ protected:
     }
 
     // Runs `op` and fails when it has not returned within a few seconds: the
-    // faults looked for here hold a program for ever. A held `op` is left
-    // behind, blocked; `release` then opens the pipe's other end to let it go.
+    // faults looked for here hold a program for ever. A held `op` is let go
+    // through `pipe`: opening its other end frees one held in open(), closing
+    // it again one that waits to read. An `op` works on the test's own
+    // things, so it must have returned before the test goes on; one that
+    // even this cannot free ends the whole run.
     template <typename R>
-    std::optional<R> returns(std::function<R()> op, const std::string& pipe = {}) {
-        auto done = std::make_shared<std::promise<R>>();
-        std::future<R> result = done->get_future();
-        std::thread([op, done] { done->set_value(op()); }).detach();
-        if (result.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
-            return result.get();
+    std::optional<R> returns(const std::function<R()>& op, const std::string& pipe = {}) {
+        std::promise<R> done;
+        std::future<R> result = done.get_future();
+        std::thread running([&op, &done] { done.set_value(op()); });
+        const bool held = result.wait_for(std::chrono::seconds(5)) != std::future_status::ready;
+        if (held) {
+            ADD_FAILURE() << "held on what is in the file's place";
+            if (!pipe.empty()) {
+                const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+                result.wait_for(std::chrono::seconds(5));
+                if (fd >= 0) close(fd);
+            }
+            if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                std::fprintf(stderr,
+                             "Still held on what is in the file's place after it was let go: "
+                             "stopping here, before the test frees what that uses.\n");
+                std::abort();
+            }
         }
-        ADD_FAILURE() << "held on what is in the file's place";
-        if (!pipe.empty()) {
-            const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
-            result.wait_for(std::chrono::seconds(5));
-            if (fd >= 0) close(fd);
-        }
-        return std::nullopt;
+        running.join();
+        if (held) return std::nullopt;
+        return result.get();
     }
 
     static bool isRegular(const std::string& file) {

@@ -1,17 +1,22 @@
 // The sound output against a real sound server: a private PulseAudio server
 // with a null sink, started, killed and restarted by scripts/sound_server.sh.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio_out.h"
@@ -55,8 +60,11 @@ protected:
         return dir.filePath(QString::fromStdString(name)).toStdString();
     }
     int server(const std::string& command) {
+        // Started for this process, the server ends with it however it ends:
+        // a test killed or timed out leaves no server behind.
+        const std::string owner = command == "start" ? " " + std::to_string(getpid()) : "";
         const std::string line = std::string(PONTIVAR_SOUND_SERVER) + " " + command + " " +
-                                 path("server") + " >/dev/null";
+                                 path("server") + owner + " >/dev/null";
         return WEXITSTATUS(std::system(line.c_str()));
     }
     void killServer() {
@@ -251,15 +259,67 @@ TEST_F(SoundServerTest, ASoundAfterARestLooksForTheServerAtOnce) {
 
 TEST_F(SoundServerTest, StoppingAndClosingWithSoundsInFlightIsClean) {
     ASSERT_EQ(server("start"), 0);
-    for (int round = 0; round < 3; ++round) {
+    // Outlives every output here: an end reported after its output has gone
+    // is counted, not written into what was freed.
+    int ended = 0;
+    const auto countEnd = [&ended] { ++ended; };
+
+    {
+        SCOPED_TRACE("stopping every sound");
         plat::AudioOut out{gate};
-        runUntil([&] { return out.connected(); }, 2000);
-        int ended = 0;
-        for (int i = 0; i < 4; ++i) out.play(click(400, 22050), 22050, 1, [&] { ++ended; });
-        QTest::qWait(30);
-        if (round == 1) out.stopAll();
-        if (round == 2) killServer();
-        // Leaving the scope closes the stream with the sounds still going.
+        ASSERT_TRUE(playingStream(out));
+        for (int i = 0; i < 4; ++i) out.play(click(400, 22050), 22050, 1, countEnd);
+        QTimer::singleShot(30, &out, [&out] { out.stopAll(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(out.holdUntil([&] { return ended == 4; }, 3000));
+        EXPECT_LT(clock.elapsed(), 300) << "a hold went on waiting for sounds that were stopped";
+        QTest::qWait(100);
+        const int64_t written = out.stats().framesWritten;
+        QTest::qWait(500);  // past where the sounds would have ended
+        EXPECT_EQ(out.stats().framesWritten, written) << "the stopped sounds played on";
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(out.playing(), 0);
+        // The output itself goes on as before.
+        const qint64 ms = playAndWait(out, click(50, 22050), 22050);
+        EXPECT_GE(ms, 50 - 5);
+        EXPECT_LT(ms, 50 + 150);
+    }
+
+    {
+        SCOPED_TRACE("closing with ends not yet reported");
+        auto out = std::make_unique<plat::AudioOut>(gate);
+        ASSERT_TRUE(playingStream(*out));
+        // Sounds that end while the event loop is kept waiting are reported
+        // at its next turn...
+        ended = 0;
+        for (int i = 0; i < 2; ++i) out->play(click(40, 22050), 22050, 1, countEnd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ended, 2) << "the sounds did not end in time to test their news";
+        // ...unless the output has gone by then, taking along those still
+        // playing.
+        ended = 0;
+        for (int i = 0; i < 2; ++i) out->play(click(40, 22050), 22050, 1, countEnd);
+        for (int i = 0; i < 2; ++i) out->play(click(400, 22050), 22050, 1, countEnd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        out.reset();
+        QTest::qWait(500);
+        EXPECT_EQ(ended, 0);
+    }
+
+    {
+        SCOPED_TRACE("closing as the server goes");
+        ended = 0;
+        {
+            plat::AudioOut out{gate};
+            ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+            for (int i = 0; i < 4; ++i) out.play(click(400, 22050), 22050, 1, countEnd);
+            QTest::qWait(30);
+            killServer();
+        }
+        // Left alone, the output would have played them out in silence.
+        QTest::qWait(600);
         EXPECT_EQ(ended, 0);
     }
 }
