@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -329,6 +332,62 @@ TEST(ProgramStart, AFolderThatTakesNoFilesEndsTheStartWithAMessage) {
         EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
         EXPECT_NE(said.find(folder + "/pontivar.lock"), std::string::npos) << said;
     }
+}
+
+// Milliseconds of sound in a recording of 16-bit mono samples.
+int soundMs(const QByteArray& recording) {
+    const auto* samples = reinterpret_cast<const int16_t*>(recording.constData());
+    const qsizetype count = recording.size() / 2;
+    int loud = 0;
+    for (qsizetype i = 0; i < count; ++i) loud += std::abs(samples[i]) > 500 ? 1 : 0;
+    return loud * 1000 / 44100;
+}
+
+// A player who cannot see the box hears why the game does not start.
+TEST(ProgramStart, AStartThatCannotGoOnSaysWhy) {
+    if (QStandardPaths::findExecutable("pulseaudio").isEmpty() ||
+        QStandardPaths::findExecutable("parec").isEmpty()) {
+        GTEST_SKIP() << "no sound server to listen to";
+    }
+    Home home;
+    const std::string sound = (home.cacheHome() / "sound").string();
+    const std::string script = PONTIVAR_SOUND_SERVER;
+    // The server ends with this process, however it ends.
+    ASSERT_EQ(
+        std::system(
+            (script + " start " + sound + " " + std::to_string(getpid()) + " >/dev/null").c_str()),
+        0);
+    QProcessEnvironment env = home.environment();
+    env.insert("PULSE_SERVER", QString::fromStdString("unix:" + sound + "/run/native"));
+    env.insert("PULSE_CLIENTCONFIG", QString::fromStdString(sound + "/client.conf"));
+    QProcess recorder;
+    recorder.setProcessEnvironment(env);
+    recorder.start("parec",
+                   {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
+                    "--latency-msec=10", QString::fromStdString(sound + "/recorded.raw")});
+    ASSERT_TRUE(recorder.waitForStarted(kPatienceMs));
+
+    // A file where the game's folder should be made: no folder, no game.
+    const fs::path notAFolder = home.cacheHome() / "file";
+    std::ofstream(notAFolder) << "in the way";
+    env.insert("XDG_CACHE_HOME", QString::fromStdString(notAFolder.string()));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(game.waitForStarted(kPatienceMs));
+    ASSERT_TRUE(finishes(game)) << "the game hung";
+    const std::string said = errorOutput(game);
+    EXPECT_EQ(game.exitCode(), 1) << said;
+    EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
+
+    QThread::msleep(300);
+    recorder.terminate();
+    recorder.waitForFinished(kPatienceMs);
+    std::system((script + " stop " + sound).c_str());
+    // The sentence takes some seconds to say; a click or a cut-off word would not.
+    QFile recorded(QString::fromStdString(sound + "/recorded.raw"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_GT(soundMs(recorded.readAll()), 2000) << "nothing was said";
 }
 
 }  // namespace
