@@ -44,6 +44,9 @@ int endedOnRequest(int signal) {
 
 int main(int argc, char** argv) {
     plat::releaseLargeBlocksWhenFreed();
+    // Before any thread: the speech engine's start touches the environment.
+    // Whether it started is known again when the voice is made.
+    plat::EspeakVoice::startEngine();
     QApplication app(argc, argv);
     plat::TerminationSignal termination;
 

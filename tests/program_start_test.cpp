@@ -334,6 +334,85 @@ TEST(ProgramStart, AFolderThatTakesNoFilesEndsTheStartWithAMessage) {
     }
 }
 
+// A private sound server for one test: it ends with the test, and with this
+// process however that ends.
+class SoundServer {
+public:
+    explicit SoundServer(fs::path folder) : folder_(std::move(folder)) {
+        const std::string line = std::string(PONTIVAR_SOUND_SERVER) + " start " + folder_.string() +
+                                 " " + std::to_string(getpid()) + " >/dev/null";
+        started_ = std::system(line.c_str()) == 0;
+    }
+    ~SoundServer() {
+        signal("CONT");
+        std::system((std::string(PONTIVAR_SOUND_SERVER) + " stop " + folder_.string()).c_str());
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    bool started() const { return started_; }
+    // Points a program started with `env` at this server.
+    void pointAt(QProcessEnvironment& env) const {
+        env.insert("PULSE_SERVER",
+                   QString::fromStdString("unix:" + (folder_ / "run/native").string()));
+        env.insert("PULSE_CLIENTCONFIG",
+                   QString::fromStdString((folder_ / "client.conf").string()));
+    }
+    // SIGSTOP holds it as a hung server would; SIGCONT lets it go on.
+    void signal(const char* name) const {
+        const std::string pid = plat::readSmallFile(folder_ / "server.pid", 64).value_or("");
+        if (!pid.empty()) std::system(("kill -" + std::string(name) + " " + pid).c_str());
+    }
+
+private:
+    fs::path folder_;
+    bool started_ = false;
+};
+
+// How long the game takes from its start to its first tick and a clean end
+// when asked at once, with `env`.
+qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setChildProcessModifier([] {
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &term, nullptr);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    game.start(PONTIVAR_GAME, {});
+    if (!game.waitForStarted(kPatienceMs)) return -1;
+    kill(static_cast<pid_t>(game.processId()), SIGTERM);
+    if (!finishes(game) || game.exitCode() != 128 + SIGTERM) return -1;
+    return clock.elapsed();
+}
+
+// A sound server that hangs (it takes connections and answers none) does not
+// hold the start: the game is up as soon as with no server at all.
+TEST(ProgramStart, AHungSoundServerDoesNotHoldTheStart) {
+    if (QStandardPaths::findExecutable("pulseaudio").isEmpty()) {
+        GTEST_SKIP() << "no sound server to hang";
+    }
+    Home home;
+    SoundServer server(home.cacheHome() / "sound");
+    ASSERT_TRUE(server.started());
+    QProcessEnvironment env = home.environment();
+    server.pointAt(env);
+    env.insert("PULSE_SERVER", "unix:/nowhere");
+    const qint64 withNone = msToFirstTickAndEnd(env);
+
+    server.pointAt(env);
+    server.signal("STOP");
+    const qint64 withHung = msToFirstTickAndEnd(env);
+    server.signal("CONT");
+
+    ASSERT_GT(withNone, 0);
+    ASSERT_GT(withHung, 0) << "the game did not start and end";
+    EXPECT_LT(withHung, withNone + 1000) << "with no server: " << withNone << " ms";
+}
+
 // Milliseconds of sound in a recording of 16-bit mono samples.
 int soundMs(const QByteArray& recording) {
     const auto* samples = reinterpret_cast<const int16_t*>(recording.constData());
@@ -350,21 +429,16 @@ TEST(ProgramStart, AStartThatCannotGoOnSaysWhy) {
         GTEST_SKIP() << "no sound server to listen to";
     }
     Home home;
-    const std::string sound = (home.cacheHome() / "sound").string();
-    const std::string script = PONTIVAR_SOUND_SERVER;
-    // The server ends with this process, however it ends.
-    ASSERT_EQ(
-        std::system(
-            (script + " start " + sound + " " + std::to_string(getpid()) + " >/dev/null").c_str()),
-        0);
+    SoundServer server(home.cacheHome() / "sound");
+    ASSERT_TRUE(server.started());
     QProcessEnvironment env = home.environment();
-    env.insert("PULSE_SERVER", QString::fromStdString("unix:" + sound + "/run/native"));
-    env.insert("PULSE_CLIENTCONFIG", QString::fromStdString(sound + "/client.conf"));
+    server.pointAt(env);
+    const fs::path recording = home.cacheHome() / "recorded.raw";
     QProcess recorder;
     recorder.setProcessEnvironment(env);
     recorder.start("parec",
                    {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                    "--latency-msec=10", QString::fromStdString(sound + "/recorded.raw")});
+                    "--latency-msec=10", QString::fromStdString(recording.string())});
     ASSERT_TRUE(recorder.waitForStarted(kPatienceMs));
 
     // A file where the game's folder should be made: no folder, no game.
@@ -383,9 +457,8 @@ TEST(ProgramStart, AStartThatCannotGoOnSaysWhy) {
     QThread::msleep(300);
     recorder.terminate();
     recorder.waitForFinished(kPatienceMs);
-    std::system((script + " stop " + sound).c_str());
     // The sentence takes some seconds to say; a click or a cut-off word would not.
-    QFile recorded(QString::fromStdString(sound + "/recorded.raw"));
+    QFile recorded(QString::fromStdString(recording.string()));
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     EXPECT_GT(soundMs(recorded.readAll()), 2000) << "nothing was said";
 }

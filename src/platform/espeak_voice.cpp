@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "platform/leading_silence.h"
 
@@ -29,13 +31,33 @@ int passChunk(short* wav, int count, espeak_EVENT* events) {
     return 0;
 }
 
+// The sound server the engine's own sound device is pointed at while it
+// starts: a path that is never a socket, so that connecting fails at once.
+constexpr const char* kNoServer = "unix:/dev/null";
+
 // espeak-ng has one engine per process. It is started once and kept for the
 // life of the program: starting it again after espeak_Terminate is not safe.
 int engineSampleRate() {
     static const int rate = [] {
+        // The engine opens a sound device of its own as it starts, whatever
+        // its output mode, though the game takes its speech as samples and
+        // never lets it play: a test stream on the sound server, held for
+        // as long as a hung server takes to answer (half a minute seen), and
+        // without a server the library may start one. Pointed at no server,
+        // the device fails at once and is never used. The server the player
+        // chose is given back before anything else looks for it.
+        const char* chosen = std::getenv("PULSE_SERVER");
+        const std::optional<std::string> kept =
+            chosen != nullptr ? std::optional<std::string>(chosen) : std::nullopt;
+        setenv("PULSE_SERVER", kNoServer, 1);
         // Without DONT_EXIT a missing espeak-ng-data would end the whole game.
         const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kChunkMs, nullptr,
                                         espeakINITIALIZE_DONT_EXIT);
+        if (kept) {
+            setenv("PULSE_SERVER", kept->c_str(), 1);
+        } else {
+            unsetenv("PULSE_SERVER");
+        }
         if (r > 0) espeak_SetSynthCallback(passChunk);
         return r;
     }();
@@ -105,6 +127,10 @@ int espeakWordsPerMinute(int rate) {
 
 int espeakRateParameter(int rate) {
     return std::clamp(espeakWordsPerMinute(rate), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+}
+
+bool EspeakVoice::startEngine() {
+    return engineSampleRate() > 0;
 }
 
 std::unique_ptr<EspeakVoice> EspeakVoice::create(AudioOut& out, std::string& error) {

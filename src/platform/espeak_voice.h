@@ -29,6 +29,11 @@ public:
     // Null, with the reason in `error`, when espeak-ng cannot start or none of
     // its English voices speaks. `out` must outlive the voice.
     static std::unique_ptr<EspeakVoice> create(AudioOut& out, std::string& error);
+    // Starts espeak-ng's one engine, as create() does the first time, without
+    // any sound device of its own. It changes the environment for a moment:
+    // a program calls it first, before any other thread runs. False when
+    // espeak-ng cannot start.
+    static bool startEngine();
     ~EspeakVoice() override;
 
     EspeakVoice(const EspeakVoice&) = delete;

@@ -102,6 +102,11 @@ bool Mixer::allRendered() const {
 
 size_t Mixer::ready(size_t most) const {
     std::lock_guard lock(mutex_);
+    // Held back, the output would cut what is playing beside the phrase.
+    const bool othersPlay = std::any_of(sounds_.begin(), sounds_.end(), [](const auto& entry) {
+        return entry.second.sealed && entry.second.left > 0;
+    });
+    if (othersPlay) return most;
     for (const auto& [id, sound] : sounds_) {
         if (!sound.sealed) {
             most = std::min(most, sound.left / kChannels);

@@ -44,7 +44,9 @@ public:
     bool allRendered() const;
     // How many of the next `most` frames can be rendered without running past
     // the end of what a sound still being fed has been given so far; `most`
-    // when no such sound is in flight.
+    // when no such sound is in flight, and when a sealed sound still has
+    // frames to play: a phrase late to arrive then pauses itself (render()
+    // goes on from where it stopped) and nothing beside it is held up.
     size_t ready(size_t most) const;
 
     // The output has played every frame before `frame`: sounds sealed and

@@ -17,11 +17,14 @@ constexpr size_t kFrameBytes = Mixer::kChannels * sizeof(int16_t);
 // Opening a stream that takes longer than this has failed.
 constexpr auto kOpenLimit = std::chrono::seconds(2);
 
+}  // namespace
+
 // The connection to the server and its stream, taken down in order.
-struct Connection {
+struct PulseOutput::Connection {
     pa_mainloop* loop = pa_mainloop_new();
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
+    pa_buffer_attr attr{};
 
     ~Connection() {
         if (stream != nullptr) {
@@ -39,8 +42,6 @@ struct Connection {
                pa_stream_get_state(stream) == PA_STREAM_READY;
     }
 };
-
-}  // namespace
 
 PulseOutput::PulseOutput(Mixer& mixer, std::function<void()> onFinished)
     : mixer_(mixer), onFinished_(std::move(onFinished)), thread_([this] { run(); }) {
@@ -100,38 +101,43 @@ PulseOutput::Stats PulseOutput::stats() const {
 
 void PulseOutput::run() {
     while (!quit_) {
-        if (!playToServer()) playSilently(Clock::now());
+        const Clock::time_point looked = Clock::now();
+        {
+            Connection server;
+            Published published(*this, server.loop);
+            if (open(server)) {
+                serve(server);
+                continue;
+            }
+        }
+        playSilently(looked);
     }
 }
 
-bool PulseOutput::playToServer() {
-    Connection server;
-    if (server.loop == nullptr) return false;
-    {
-        std::lock_guard lock(loopMutex_);
-        loop_ = server.loop;
-    }
-    struct Unpublish {
-        PulseOutput& out;
-        ~Unpublish() {
-            std::lock_guard lock(out.loopMutex_);
-            out.loop_ = nullptr;
-        }
-    } unpublish{*this};
+PulseOutput::Published::Published(PulseOutput& out, pa_mainloop* loop) : out_(out) {
+    std::lock_guard lock(out_.loopMutex_);
+    out_.loop_ = loop;
+}
 
+PulseOutput::Published::~Published() {
+    std::lock_guard lock(out_.loopMutex_);
+    out_.loop_ = nullptr;
+}
+
+bool PulseOutput::open(Connection& server) {
+    if (server.loop == nullptr) return false;
+    const Clock::time_point limit = Clock::now() + kOpenLimit;
     // Never start a server of its own: one that is not there is waited for.
     server.context = pa_context_new(pa_mainloop_get_api(server.loop), "Pontivar");
     if (server.context == nullptr ||
         pa_context_connect(server.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return false;
     }
-    const Clock::time_point limit = Clock::now() + kOpenLimit;
-    while (pa_context_get_state(server.context) != PA_CONTEXT_READY) {
-        if (quit_ || !PA_CONTEXT_IS_GOOD(pa_context_get_state(server.context)) ||
-            Clock::now() > limit || !turn(server.loop, 100, false)) {
-            return false;
-        }
-    }
+    const bool connected = awaitOpen(server.loop, limit, [&server] {
+        const pa_context_state_t state = pa_context_get_state(server.context);
+        return state == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
+    });
+    if (!connected) return false;
 
     pa_sample_spec format{};
     format.format = PA_SAMPLE_S16NE;
@@ -141,14 +147,13 @@ bool PulseOutput::playToServer() {
     if (server.stream == nullptr) return false;
     // A small buffer asked for in small pieces: the server's default would
     // hold two seconds, and a sound would wait that long to be heard.
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<uint32_t>(-1);
-    attr.tlength = static_cast<uint32_t>(kOutputRate * kBufferMs / 1000 * kFrameBytes);
+    server.attr.maxlength = static_cast<uint32_t>(-1);
+    server.attr.tlength = static_cast<uint32_t>(kOutputRate * kBufferMs / 1000 * kFrameBytes);
     // After a pause, or a gap from a machine too busy to feed it, the server
     // waits for this much before it plays again.
-    attr.prebuf = static_cast<uint32_t>(kStartFrames * kFrameBytes);
-    attr.minreq = static_cast<uint32_t>(kRequestFrames * kFrameBytes);
-    attr.fragsize = static_cast<uint32_t>(-1);
+    server.attr.prebuf = static_cast<uint32_t>(kStartFrames * kFrameBytes);
+    server.attr.minreq = static_cast<uint32_t>(kRequestFrames * kFrameBytes);
+    server.attr.fragsize = static_cast<uint32_t>(-1);
     pa_stream_set_underflow_callback(
         server.stream,
         [](pa_stream*, void* self) {
@@ -159,18 +164,40 @@ bool PulseOutput::playToServer() {
             ++out->stats_.underruns;
         },
         this);
+    // A sink suspended under the stream (another user's session, a program
+    // that wants the sound card) plays nothing until it is resumed.
+    pa_stream_set_suspended_callback(
+        server.stream,
+        [](pa_stream* stream, void* self) {
+            static_cast<PulseOutput*>(self)->suspended_ = pa_stream_is_suspended(stream) == 1;
+        },
+        this);
     const auto flags = static_cast<pa_stream_flags_t>(
         PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(server.stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    if (pa_stream_connect_playback(server.stream, nullptr, &server.attr, flags, nullptr, nullptr) <
+        0) {
         return false;
     }
-    while (pa_stream_get_state(server.stream) != PA_STREAM_READY) {
-        if (quit_ || !PA_STREAM_IS_GOOD(pa_stream_get_state(server.stream)) ||
-            Clock::now() > limit || !turn(server.loop, 100, false)) {
-            return false;
-        }
-    }
+    return awaitOpen(server.loop, limit, [&server] {
+        const pa_stream_state_t state = pa_stream_get_state(server.stream);
+        return state == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(state) ? 0 : -1;
+    });
+}
 
+bool PulseOutput::awaitOpen(pa_mainloop* loop, Clock::time_point limit,
+                            const std::function<int()>& state) {
+    for (;;) {
+        const int now = state();
+        if (now > 0) return true;
+        if (now < 0 || quit_ || Clock::now() > limit) return false;
+        // A server slow to answer (or hung) does not hold the sounds: they go
+        // on at the clock's pace meanwhile, and a new one starts it.
+        keepClock();
+        if (!restFor(loop, clockWaitMs(100), [] { return true; })) return false;
+    }
+}
+
+void PulseOutput::serve(Connection& server) {
     {
         std::lock_guard lock(statsMutex_);
         ++stats_.connects;
@@ -179,53 +206,18 @@ bool PulseOutput::playToServer() {
     drained_ = false;
     starvedSince_ = {};
     tailEnd_ = {};
-    const size_t most = attr.tlength / kFrameBytes;
+    fullSince_ = {};
+    suspended_ = pa_stream_is_suspended(server.stream) == 1;
+    // The clock kept the sounds going while the stream opened: the stream
+    // goes on from there.
+    clockRunning_ = false;
+    const size_t most = server.attr.tlength / kFrameBytes;
     while (!quit_ && server.good()) {
-        if (mixer_.empty()) {
-            // Nothing plays and all that was written has been played: the
-            // stream is left to run out, the server asks for nothing more,
-            // and the thread sleeps until a sound comes, the server goes or
-            // the output ends.
-            drained_ = true;
-            if (!restFor(server.loop, -1, [this] { return mixer_.empty(); })) break;
+        if (!mixer_.empty() && (suspended_ || stalled())) {
+            if (!playBeside(server)) break;
             continue;
         }
-        if (mixer_.allRendered()) {
-            // Only the last frames of the sounds are still to be played: no
-            // silence is written after them, so that the stream runs out
-            // with them, and they are over once the server has played what
-            // it held when the last of them was written. (Its figure for a
-            // stream that ran out never falls below its own latency.)
-            drained_ = true;
-            sounding_ = false;  // what follows them is a gap
-            const Clock::time_point now = Clock::now();
-            if (tailEnd_ == Clock::time_point{}) {
-                tailEnd_ = now + std::chrono::milliseconds(tellHeld(server.stream));
-            }
-            if (now >= tailEnd_) {
-                tellPlayed(mixer_.rendered());
-                continue;
-            }
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(tailEnd_ - now);
-            if (!restFor(server.loop, static_cast<int>(left.count()),
-                         [this] { return mixer_.allRendered(); })) {
-                break;
-            }
-            continue;
-        }
-        const Feed fed = feedServer(server.stream, most);
-        if (fed == Feed::Failed) break;
-        if (fed == Feed::Full) {
-            // Until the server asks for more (or the end wakes the loop).
-            if (!turn(server.loop, 100, false)) break;
-        } else if (fed == Feed::Starved) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                starvedSince_ + kStarveWait - Clock::now());
-            if (!restFor(server.loop, std::max<int>(static_cast<int>(left.count()), 1),
-                         [this] { return mixer_.ready(1) == 0; })) {
-                break;
-            }
-        }
+        if (!serveStep(server, most)) break;
     }
     connected_ = false;
     if (!quit_) {
@@ -235,14 +227,103 @@ bool PulseOutput::playToServer() {
     // What the server held when it went is lost; it counts as played, so
     // that the game goes on at once.
     tellPlayed(mixer_.rendered());
+    clockRunning_ = false;
+}
+
+bool PulseOutput::serveStep(Connection& server, size_t most) {
+    if (mixer_.empty()) {
+        // Nothing plays and all that was written has been played: the
+        // stream is left to run out, the server asks for nothing more,
+        // and the thread sleeps until a sound comes, the server goes or
+        // the output ends.
+        drained_ = true;
+        fullSince_ = {};
+        return restFor(server.loop, -1, [this] { return mixer_.empty(); });
+    }
+    if (mixer_.allRendered()) {
+        // Only the last frames of the sounds are still to be played: no
+        // silence is written after them, so that the stream runs out
+        // with them, and they are over once the server has played what
+        // it held when the last of them was written. (Its figure for a
+        // stream that ran out never falls below its own latency.)
+        drained_ = true;
+        sounding_ = false;  // what follows them is a gap
+        fullSince_ = {};
+        const Clock::time_point now = Clock::now();
+        if (tailEnd_ == Clock::time_point{}) {
+            tailEnd_ = now + std::chrono::milliseconds(tellHeld(server.stream));
+        }
+        if (now >= tailEnd_) {
+            tellPlayed(mixer_.rendered());
+            return true;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(tailEnd_ - now);
+        return restFor(server.loop, static_cast<int>(left.count()),
+                       [this] { return mixer_.allRendered(); });
+    }
+    switch (feedServer(server.stream, most)) {
+        case Feed::Failed:
+            return false;
+        case Feed::Full: {
+            // Until the server asks for more (or the end wakes the loop), or
+            // until it has asked for nothing for so long that it is found
+            // out above.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                fullSince_ + kStallLimit - Clock::now());
+            return turn(server.loop, std::max<int>(static_cast<int>(left.count()), 1), false);
+        }
+        case Feed::Starved: {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                starvedSince_ + kStarveWait - Clock::now());
+            return restFor(server.loop, std::max<int>(static_cast<int>(left.count()), 1),
+                           [this] { return mixer_.ready(1) == 0; });
+        }
+        case Feed::Wrote:
+            return true;
+    }
     return true;
+}
+
+bool PulseOutput::stalled() const {
+    return fullSince_ != Clock::time_point{} && Clock::now() - fullSince_ >= kStallLimit;
+}
+
+bool PulseOutput::playBeside(Connection& server) {
+    {
+        std::lock_guard lock(statsMutex_);
+        ++stats_.stalls;
+    }
+    // What the server holds counts as played (it is heard, if ever, when the
+    // server plays again), and the sounds go on at the clock's pace.
+    tellPlayed(mixer_.rendered());
+    clockRunning_ = false;
+    drained_ = true;
+    sounding_ = false;
+    while (!quit_ && server.good()) {
+        keepClock();
+        // Room again in a full stream: the server has played from it.
+        const size_t writable = pa_stream_writable_size(server.stream);
+        if (writable == static_cast<size_t>(-1)) return false;
+        if (!suspended_ && writable > 0) {
+            clockRunning_ = false;
+            fullSince_ = {};
+            return true;
+        }
+        // Anything the server says wakes the turn, and so does a new sound.
+        if (!restFor(server.loop, clockWaitMs(-1), [] { return true; })) return false;
+    }
+    return !quit_ && server.good();
 }
 
 PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) {
     const size_t writable = pa_stream_writable_size(stream);
     if (writable == static_cast<size_t>(-1)) return Feed::Failed;
     size_t room = std::min(writable / kFrameBytes, mostFrames);
-    if (room == 0) return Feed::Full;
+    if (room == 0) {
+        if (fullSince_ == Clock::time_point{}) fullSince_ = Clock::now();
+        return Feed::Full;
+    }
+    fullSince_ = {};
     size_t frames = mixer_.ready(room);
     if (frames == 0) {
         // A sound being made runs behind the output (its first piece into an
@@ -297,11 +378,8 @@ int PulseOutput::tellHeld(pa_stream* stream) {
 }
 
 void PulseOutput::playSilently(Clock::time_point looked) {
-    chunk_.resize(static_cast<size_t>(kClockFrames) * Mixer::kChannels);
-    Clock::time_point start = Clock::now();
-    int64_t startFrame = mixer_.rendered();
-    int64_t frame = startFrame;
     while (!quit_) {
+        keepClock();
         if (mixer_.empty()) {
             // The clock stops while nothing plays; only the next look for the
             // server, a sound or the end wakes the thread.
@@ -321,25 +399,50 @@ void PulseOutput::playSilently(Clock::time_point looked) {
             if (!mixer_.empty() || Clock::now() >= looked + kIdleRetry) return;
             continue;
         }
-        const Clock::time_point now = Clock::now();
-        const int64_t due =
-            startFrame +
-            std::chrono::duration_cast<std::chrono::microseconds>(now - start).count() *
-                kOutputRate / 1000000;
-        while (frame + kClockFrames <= due) {
-            mixer_.render(chunk_.data(), kClockFrames);
-            noteOnset(chunk_.data(), chunk_.size());
-            frame += kClockFrames;
-        }
-        tellPlayed(frame);
-        if (now >= looked + kRetry) return;
-        const auto next = start + std::chrono::microseconds((frame + kClockFrames - startFrame) *
-                                                            1000000 / kOutputRate);
+        if (Clock::now() >= looked + kRetry) return;
         std::unique_lock lock(sleepMutex_);
-        sleep_.wait_until(lock, next, [this] { return quit_.load(); });
+        sleep_.wait_until(lock, nextClockStep(), [this] { return quit_.load(); });
         std::lock_guard statsLock(statsMutex_);
         ++stats_.wakeups;
     }
+}
+
+void PulseOutput::keepClock() {
+    if (mixer_.empty()) {
+        clockRunning_ = false;
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (!clockRunning_) {
+        clockRunning_ = true;
+        clockStart_ = now;
+        clockStartFrame_ = mixer_.rendered();
+        clockFrame_ = clockStartFrame_;
+    }
+    const int64_t due =
+        clockStartFrame_ +
+        std::chrono::duration_cast<std::chrono::microseconds>(now - clockStart_).count() *
+            kOutputRate / 1000000;
+    chunk_.resize(static_cast<size_t>(kClockFrames) * Mixer::kChannels);
+    while (clockFrame_ + kClockFrames <= due) {
+        mixer_.render(chunk_.data(), kClockFrames);
+        noteOnset(chunk_.data(), chunk_.size());
+        clockFrame_ += kClockFrames;
+    }
+    tellPlayed(clockFrame_);
+}
+
+Clock::time_point PulseOutput::nextClockStep() const {
+    return clockStart_ + std::chrono::microseconds((clockFrame_ + kClockFrames - clockStartFrame_) *
+                                                   1000000 / kOutputRate);
+}
+
+int PulseOutput::clockWaitMs(int most) const {
+    if (!clockRunning_) return most;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(nextClockStep() - Clock::now()).count();
+    const int wait = static_cast<int>(std::max<decltype(left)>(left, 0));
+    return most < 0 ? wait : std::min(wait, most);
 }
 
 void PulseOutput::noteOnset(const int16_t* chunk, size_t samples) {

@@ -22,7 +22,10 @@ namespace plat {
 // same thread takes the frames at the pace of a clock, so sounds last their
 // length in silence; it looks for the server again every half second while
 // sounds play, every second while none does, and at once when one comes
-// after a rest, and carries on from wherever the sounds are.
+// after a rest, and carries on from wherever the sounds are. The clock runs
+// on while a server is tried, and a server that keeps the stream but plays
+// nothing of it (its sink suspended, or itself hung) is left to the clock
+// until it plays again, so no sound outlasts its length by much.
 //
 // After each write it tells the mixer how far the stream has really been
 // played (what was written less what the server still holds); `onFinished`
@@ -46,6 +49,9 @@ public:
         std::chrono::steady_clock::time_point lastOnset;
         // Times the thread woke up, for whatever reason.
         int64_t wakeups = 0;
+        // Times the server kept the stream but stopped playing it (a sink
+        // suspended, a server that hangs), and the sounds went on the clock.
+        int stalls = 0;
     };
 
     PulseOutput(Mixer& mixer, std::function<void()> onFinished);
@@ -82,14 +88,54 @@ public:
     // sound that comes after a rest looks at once.
     static constexpr std::chrono::milliseconds kRetry{500};
     static constexpr std::chrono::milliseconds kIdleRetry{1000};
+    // A server that holds frames and asks for none for this long, though it
+    // keeps the stream, plays nothing: the sounds go on without it.
+    // (A server that plays asks every few milliseconds; with what it holds,
+    // a sound is kept at most about a quarter of a second from its pace.)
+    static constexpr std::chrono::milliseconds kStallLimit{200};
 
 private:
-    // Opens a stream and writes to it until the server fails or the thread is
-    // told to end; false when no stream could be opened.
-    bool playToServer();
+    using Clock = std::chrono::steady_clock;
+    struct Connection;
+    // The server's loop, for wake() and the end to reach, while it lives.
+    class Published {
+    public:
+        Published(PulseOutput& out, pa_mainloop* loop);
+        ~Published();
+        Published(const Published&) = delete;
+        Published& operator=(const Published&) = delete;
+
+    private:
+        PulseOutput& out_;
+    };
+
+    // Connects to the server and opens the stream, within a time limit;
+    // false when that fails.
+    bool open(Connection& server);
+    // Turns the server's loop until `state` says ready (above 0) or failed
+    // (below 0), or the limit passes. True when ready.
+    bool awaitOpen(pa_mainloop* loop, Clock::time_point limit, const std::function<int()>& state);
+    // Writes to the open stream until the server fails or the thread is told
+    // to end.
+    void serve(Connection& server);
+    // One step of that: a rest, a wait for the last frames, or a write.
+    // False when the server failed.
+    bool serveStep(Connection& server, size_t most);
+    // The server has had no room for what waits to go out for kStallLimit.
+    bool stalled() const;
+    // While the server keeps the stream but plays nothing: the sounds go on
+    // at the clock's pace until it plays again (true) or fails (false).
+    bool playBeside(Connection& server);
     // Takes frames at the clock's pace until it is time to look for the
     // server again (the last look ended at `looked`) or the end.
-    void playSilently(std::chrono::steady_clock::time_point looked);
+    void playSilently(Clock::time_point looked);
+    // Renders the frames due on the clock and tells them played. The clock
+    // runs on through a look for the server and stops while nothing plays.
+    void keepClock();
+    Clock::time_point nextClockStep() const;
+    // Milliseconds to the next step of the clock while it runs, at most
+    // `most` (no limit when negative); `most` when it is stopped.
+    int clockWaitMs(int most) const;
     enum class Feed {
         Wrote,    // frames went to the server
         Full,     // the server has no room now
@@ -132,10 +178,21 @@ private:
     // The thread's: the stream was left to run out once every sound was over,
     // and has not been written to since.
     bool drained_ = false;
-    std::chrono::steady_clock::time_point starvedSince_;  // default while not starved
+    Clock::time_point starvedSince_;  // default while not starved
     // When the server will have played the last sounds' last frames; default
     // while frames are still being written.
-    std::chrono::steady_clock::time_point tailEnd_;
+    Clock::time_point tailEnd_;
+    // Since when the server has had no room for the frames waiting to go
+    // out; default while it has room, or nothing waits.
+    Clock::time_point fullSince_;
+    // The server says the stream's sink is suspended.
+    bool suspended_ = false;
+    // The silent clock: running since `clockStart_`, when it took frame
+    // `clockStartFrame_`; it has taken every frame before `clockFrame_`.
+    bool clockRunning_ = false;
+    Clock::time_point clockStart_;
+    int64_t clockStartFrame_ = 0;
+    int64_t clockFrame_ = 0;
     std::vector<int16_t> chunk_;
     std::thread thread_;
 };

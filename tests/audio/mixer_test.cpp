@@ -103,7 +103,7 @@ TEST(Mixer, AnEmptySoundEndsWhereItWasSealedAndRemovedSoundsNeverEnd) {
     EXPECT_TRUE(mixer.takeFinished().empty());
 }
 
-TEST(Mixer, NeverRendersPastWhatASoundBeingFedHasAndIsEmptyOnlyOnceEverySoundIsOver) {
+TEST(Mixer, WaitsForAPhraseBeingFedOnlyWhileNothingElsePlays) {
     plat::Mixer mixer;
     EXPECT_TRUE(mixer.empty());
     EXPECT_EQ(mixer.ready(64), 64u) << "silence can always be rendered";
@@ -113,7 +113,9 @@ TEST(Mixer, NeverRendersPastWhatASoundBeingFedHasAndIsEmptyOnlyOnceEverySoundIsO
     EXPECT_EQ(mixer.ready(64), 64u) << "a sealed sound is followed by silence, not waited for";
     const int phrase = mixer.add();
     EXPECT_FALSE(mixer.empty());
-    EXPECT_EQ(mixer.ready(64), 0u) << "a phrase opened but not fed yet";
+    EXPECT_EQ(mixer.ready(64), 64u) << "an effect playing never waits on speech";
+    render(mixer, 2);
+    EXPECT_EQ(mixer.ready(64), 0u) << "a phrase opened but not fed yet, alone";
     mixer.append(phrase, frames({5, 6, 7}).data(), 3);
     EXPECT_EQ(mixer.ready(64), 3u);
     EXPECT_EQ(mixer.ready(2), 2u);
@@ -125,6 +127,21 @@ TEST(Mixer, NeverRendersPastWhatASoundBeingFedHasAndIsEmptyOnlyOnceEverySoundIsO
     EXPECT_FALSE(mixer.empty()) << "rendered is not played";
     mixer.markPlayed(mixer.rendered());
     EXPECT_TRUE(mixer.empty());
+}
+
+// A phrase that is late to arrive pauses itself: the effect beside it plays
+// on whole, and the phrase goes on from where it stopped, nothing skipped.
+TEST(Mixer, APhraseRunDryPausesOnlyItself) {
+    plat::Mixer mixer;
+    const int phrase = mixer.add();
+    mixer.append(phrase, frames({5, 5}).data(), 2);
+    const int effect = mixer.add();
+    mixer.append(effect, frames({1, 1, 1, 1}).data(), 4);
+    mixer.seal(effect);
+    EXPECT_EQ(render(mixer, 4), frames({6, 6, 1, 1}));
+    mixer.append(phrase, frames({7, 8}).data(), 2);
+    mixer.seal(phrase);
+    EXPECT_EQ(render(mixer, 3), frames({7, 8, 0}));
 }
 
 TEST(LeadingSilence, DropsQuietSamplesBeforeTheFirstSoundOnlyAndNeverTooMany) {

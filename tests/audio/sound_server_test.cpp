@@ -67,6 +67,20 @@ protected:
                                  path("server") + owner + " >/dev/null";
         return WEXITSTATUS(std::system(line.c_str()));
     }
+    // Sends a signal to the server: SIGSTOP holds it as a hung server would.
+    void signalServer(const char* signal) {
+        QFile pid(QString::fromStdString(path("server/server.pid")));
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        const std::string line =
+            std::string("kill -") + signal + " " + pid.readAll().trimmed().toStdString();
+        ASSERT_EQ(std::system(line.c_str()), 0);
+    }
+    void suspendSink(bool suspended) {
+        QProcess pactl;
+        pactl.start("pactl", {"suspend-sink", "out", suspended ? "1" : "0"});
+        ASSERT_TRUE(pactl.waitForFinished(5000));
+        ASSERT_EQ(pactl.exitCode(), 0);
+    }
     void killServer() {
         QFile pid(QString::fromStdString(path("server/server.pid")));
         ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
@@ -97,7 +111,8 @@ protected:
         ASSERT_TRUE(recorder.waitForStarted());
         QTest::qWait(500);
     }
-    std::vector<int> stopRecording() {
+    // A sample counts as sound above `loud`.
+    std::vector<int> stopRecording(int loud = 1000) {
         QTest::qWait(300);
         recorder.terminate();
         recorder.waitForFinished(3000);
@@ -109,8 +124,7 @@ protected:
         std::vector<int> runsMs;
         size_t run = 0;
         for (size_t f = 0; f <= frames; ++f) {
-            const bool loud = f < frames && std::abs(static_cast<int>(samples[f * 2])) > 1000;
-            if (loud) {
+            if (f < frames && std::abs(static_cast<int>(samples[f * 2])) > loud) {
                 ++run;
             } else if (run > 0) {
                 runsMs.push_back(static_cast<int>(run * 1000 / 44100));
@@ -178,6 +192,7 @@ TEST_F(SoundServerTest, RestsWhileNothingPlaysAndASoundAfterTheRestGoesOutAtOnce
         onsetsMs.push_back(
             std::chrono::duration<double, std::milli>(out.stats().lastOnset - start).count());
     }
+    EXPECT_EQ(out.stats().stalls, 0) << "a server at rest taken for one that stopped playing";
     for (size_t i = 0; i < lengthsMs.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_LT(onsetsMs[i], 15) << "a sound after the rest waited to be handed on";
@@ -255,6 +270,109 @@ TEST_F(SoundServerTest, ASoundAfterARestLooksForTheServerAtOnce) {
     EXPECT_LT(clock.elapsed(), 250) << "the sound played in silence past a server that was there";
     EXPECT_TRUE(runUntil([&] { return ended; }, 3000));
     EXPECT_GE(clock.elapsed(), 300 - 5);
+}
+
+// A server that keeps the stream but plays nothing of it (its sink suspended,
+// or the server itself hung) holds no sound much past its length: the sounds
+// go on at the output's own pace, and are heard again once it plays.
+TEST_F(SoundServerTest, AServerThatStopsPlayingNeverHoldsTheSounds) {
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(playingStream(out));
+    const struct {
+        const char* name;
+        std::function<void()> stop;
+        std::function<void()> resume;
+    } cases[] = {
+        {"a suspended sink", [&] { suspendSink(true); }, [&] { suspendSink(false); }},
+        {"a hung server", [&] { signalServer("STOP"); }, [&] { signalServer("CONT"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Stopped under a phrase, then a phrase while it stays stopped.
+        bool ended = false;
+        QElapsedTimer clock;
+        clock.start();
+        out.play(click(1000, 44100), 44100, 1, [&] { ended = true; });
+        QTest::qWait(200);
+        c.stop();
+        EXPECT_TRUE(runUntil([&] { return ended; }, 5000));
+        EXPECT_GE(clock.elapsed(), 1000 - 5);
+        EXPECT_LT(clock.elapsed(), 1000 + 250) << "the phrase waited on the stopped server";
+        const qint64 whileStopped = playAndWait(out, click(1000, 44100), 44100);
+        EXPECT_GE(whileStopped, 1000 - 5);
+        EXPECT_LT(whileStopped, 1000 + 250);
+        // A burst of effects plays one after the other, not all at once later.
+        int effectsEnded = 0;
+        for (int i = 0; i < 5; ++i) {
+            out.play(click(100, 44100), 44100, 1, [&] { ++effectsEnded; });
+            QTest::qWait(100);
+        }
+        EXPECT_TRUE(runUntil([&] { return effectsEnded == 5; }, 400));
+        EXPECT_GE(out.stats().stalls, 1);
+
+        c.resume();
+        QTest::qWait(300);
+        startRecording();
+        const plat::PulseOutput::Stats before = out.stats();
+        const qint64 back = playAndWait(out, click(300, 44100), 44100);
+        EXPECT_GE(back, 300 - 5);
+        const std::vector<int> runsMs = stopRecording();
+        EXPECT_EQ(out.stats().stalls, before.stalls)
+            << "still taken for a server that plays nothing";
+        int heardMs = 0;
+        for (int ms : runsMs) heardMs += ms;
+        EXPECT_NEAR(heardMs, 300, 25)
+            << "not heard once the server played again: " << ::testing::PrintToString(runsMs);
+        // A server that ran dry on a busy machine may have played a gap in it.
+        if (out.stats().underruns == before.underruns) {
+            EXPECT_EQ(runsMs.size(), 1u) << ::testing::PrintToString(runsMs);
+        }
+    }
+    EXPECT_EQ(out.stats().connects, 1) << "the stream is kept through both";
+}
+
+// Looking for a server that does not answer (it is hung) holds no sound.
+TEST_F(SoundServerTest, ASoundPlaysItsLengthWhileTheServerDoesNotAnswer) {
+    ASSERT_EQ(server("start"), 0);
+    signalServer("STOP");
+    plat::AudioOut out{gate};
+    QTest::qWait(50);
+    const qint64 first = playAndWait(out, click(1000, 44100), 44100);
+    const qint64 second = playAndWait(out, click(1000, 44100), 44100);
+    signalServer("CONT");
+    for (const qint64 ms : {first, second}) {
+        EXPECT_GE(ms, 1000 - 5);
+        EXPECT_LT(ms, 1000 + 100) << "the clock stood still while the server was tried";
+    }
+}
+
+// A phrase made as it is spoken may run behind the output for a moment; an
+// effect that plays meanwhile is never cut for it.
+TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(playingStream(out));
+    startRecording();
+    // A quiet phrase that comes 20 ms at a time, 30 ms apart (so it keeps
+    // running dry), and a loud click every 150 ms beside it.
+    std::vector<int16_t> piece(44100 * 20 / 1000);
+    for (size_t i = 0; i < piece.size(); ++i) piece[i] = i % 2 == 0 ? 3000 : -3000;
+    bool phraseEnded = false;
+    const int phrase = out.open(44100, 1, [&] { phraseEnded = true; });
+    constexpr int kClicks = 6;
+    for (int step = 0; step < kClicks * 5; ++step) {
+        out.feed(phrase, piece.data(), piece.size());
+        if (step % 5 == 1) out.play(click(50, 44100), 44100, 1, {});
+        QTest::qWait(30);
+    }
+    out.close(phrase);
+    EXPECT_TRUE(runUntil([&] { return phraseEnded; }, 3000));
+    // The clicks alone stand out of the phrase: a click alone is 12000, a
+    // click with the phrase 9000 or 15000, the phrase alone 3000.
+    const std::vector<int> clicksMs = stopRecording(6000);
+    ASSERT_EQ(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was cut in two";
+    for (int ms : clicksMs) EXPECT_NEAR(ms, 50, 2);
 }
 
 TEST_F(SoundServerTest, StoppingAndClosingWithSoundsInFlightIsClean) {
