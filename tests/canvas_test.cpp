@@ -107,6 +107,18 @@ protected:
         return c;
     }
 
+    // A red line across, from x1 to x2 at the height y, in pixels.
+    Control& redLine(int x1, int x2, int y, int width) {
+        Control& c = add(ControlKind::Line, 0, 0, 0, 0);
+        c.setBorderStyle(1);
+        c.BorderColor = kRed;
+        c.BorderWidth = width;
+        c.X1 = static_cast<float>(x1 * 15);
+        c.X2 = static_cast<float>(x2 * 15);
+        c.Y1 = c.Y2 = static_cast<float>(y * 15);
+        return c;
+    }
+
     Control& filledShape(int x, int y, int w, int h, Colour fill) {
         Control& c = add(ControlKind::Shape, x, y, w, h);
         c.BackStyle = 0;
@@ -358,17 +370,7 @@ TEST_F(CanvasTest, HiddenControlsAreNotDrawn) {
              c.BackColor = kRed;
              return c;
          }},
-        {"line",
-         [&]() -> Control& {
-             Control& c = add(ControlKind::Line, 0, 0, 0, 0);
-             c.setBorderStyle(1);
-             c.BorderColor = kRed;
-             c.BorderWidth = 5;
-             c.X1 = 100 * 15;
-             c.X2 = 200 * 15;
-             c.Y1 = c.Y2 = 150 * 15;
-             return c;
-         }},
+        {"line", [&]() -> Control& { return redLine(100, 200, 150, 5); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind);
@@ -581,13 +583,7 @@ TEST_F(CanvasTest, CircleIsCentredInItsBox) {
 }
 
 TEST_F(CanvasTest, LineHasItsWidthAndFlatEnds) {
-    Control& line = add(ControlKind::Line, 0, 0, 0, 0);
-    line.setBorderStyle(1);
-    line.BorderColor = kRed;
-    line.BorderWidth = 5;
-    line.X1 = 100 * 15;
-    line.X2 = 300 * 15;
-    line.Y1 = line.Y2 = 200 * 15;
+    redLine(100, 300, 200, 5);
     QImage image = shot();
     EXPECT_EQ(at(image, 200, 200), name(kRed));
     EXPECT_EQ(at(image, 200, 198), name(kRed));
@@ -598,6 +594,43 @@ TEST_F(CanvasTest, LineHasItsWidthAndFlatEnds) {
     EXPECT_EQ(at(image, 298, 200), name(kRed));
     EXPECT_EQ(at(image, 97, 200), name(kGround));
     EXPECT_EQ(at(image, 302, 200), name(kGround));
+}
+
+// Where the table is drawn larger than 15 twips a pixel (a screen taller than
+// 1440 pixels), frames, borders and lines grow with it, to whole pixels.
+TEST_F(CanvasTest, FramesBordersAndLinesGrowWithTheTable) {
+    Control& label = opaqueLabel(100, 100, 100, 50, kYellow);
+    label.setBorderStyle(1);
+    Control& shape = add(ControlKind::Shape, 300, 100, 100, 100);
+    shape.BackStyle = 1;
+    shape.BackColor = kYellow;
+    shape.setBorderStyle(1);
+    shape.BorderWidth = 3;
+    shape.BorderColor = kBlue;
+    redLine(100, 300, 300, 5);
+    // The run of `colour` down the column at x from y, in pixels of the picture.
+    auto run = [](const QImage& image, int x, int y, Colour colour) {
+        int n = 0;
+        while (y + n < image.height() && at(image, x, y + n) == name(colour)) ++n;
+        return n;
+    };
+    const struct {
+        double scale;
+        int frame;
+        int border;
+        int pen;
+    } cases[] = {{1, 1, 3, 5}, {1.5, 2, 5, 8}, {2, 2, 6, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale));
+        canvas->resize(static_cast<int>(640 * c.scale), static_cast<int>(480 * c.scale));
+        const QImage image = shot();
+        auto px = [&](int pixels) { return static_cast<int>(pixels * c.scale); };
+        EXPECT_EQ(run(image, px(150), px(100), kBlack), c.frame) << "the label's frame";
+        EXPECT_EQ(run(image, px(350), px(100), kBlue), c.border) << "the shape's border";
+        int top = px(300);
+        while (at(image, px(200), top - 1) == name(kRed)) --top;
+        EXPECT_EQ(run(image, px(200), top, kRed), c.pen) << "the line";
+    }
 }
 
 // ---- List boxes ----

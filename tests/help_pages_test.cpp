@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "game_fixture.h"
+#include "platform/resources.h"
+#include "round_fixture.h"
 
 namespace {
 
@@ -151,6 +160,142 @@ TEST_F(KeyPictureClickTest, ClickingThroughHelpWithTheMouse) {
     ASSERT_TRUE(h->click("imgKey", 1));
     h->tick();
     EXPECT_EQ(game().flow.mode, Betting);
+}
+
+// The pages as the game reads them aloud, with their CR LF line ends.
+std::string pageText(int page) {
+    return plat::LoadResData("TEXT", "help" + std::to_string(page)).value_or("");
+}
+
+// "the left and right arrow keys to move between the hands" and the like:
+// what the keys are for, with the keys named.
+std::map<std::string, std::vector<std::string>> arrowKeySentences(const std::string& text) {
+    static const std::string key = "(left|right|up|down)";
+    static const std::regex sentence("the " + key + " and " + key + " arrow keys (to [a-z ]+)");
+    std::map<std::string, std::vector<std::string>> keysFor;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), sentence);
+         it != std::sregex_iterator(); ++it) {
+        keysFor[(*it)[3]] = {(*it)[1], (*it)[2]};
+    }
+    return keysFor;
+}
+
+int keyCode(const std::string& name) {
+    static const std::map<std::string, int> codes = {
+        {"left", vk::Left}, {"right", vk::Right}, {"up", vk::Up}, {"down", vk::Down}};
+    return codes.at(name);
+}
+
+enum class Where { Betting, HandTurn, InsuranceOffer };
+
+class HelpKeysTest : public RoundTest {
+protected:
+    void goTo(Where where) {
+        switch (where) {
+            case Where::Betting:
+                h->waitForPlayer();
+                game().flow.mode = OpeningScreen;
+                game().newround();
+                h->waitForPlayer();
+                break;
+            case Where::HandTurn:
+                // A pair against a 6: all five choices are offered.
+                startRound({.bets = {10, 0, 0, 0}, .cards = {"8s", "6d", "8h"}});
+                break;
+            case Where::InsuranceOffer:
+                startRound({.european = false,
+                            .bets = {10, 10, 0, 0},
+                            .cards = {"9s", "9c", "As", "7h", "7d", "5d"}});
+                break;
+        }
+    }
+    // The first phrase the key brings.
+    std::string answerTo(int key) {
+        mark = h->transcript.size();
+        h->key(key);
+        h->waitForPlayer();
+        const std::vector<std::string> said = heard();
+        return said.empty() ? "(nothing)" : said.front();
+    }
+};
+
+// The help once told the player to move through a hand's choices with Up and
+// Down, which say nothing there. Each sentence of pages 3 and 4 that names
+// arrow keys is tried: its keys, pressed where it says, answer as it says.
+TEST_F(HelpKeysTest, EveryArrowKeySentenceNamesTheKeysThatAnswer) {
+    const struct Case {
+        int page;
+        const char* purpose;
+        Where where;
+        int before;  // a key that first selects what the sentence speaks of, or 0
+        std::map<std::string, std::string> answers;  // by key, pressed in the order named
+    } cases[] = {
+        {3,
+         "to move between the hands",
+         Where::Betting,
+         0,
+         {{"left", "hand 4"}, {"right", "hand 1"}}},
+        {3,
+         "to raise or lower the bet on the hand you are on",
+         Where::Betting,
+         vk::Right,
+         {{"up", "12"}, {"down", "10"}}},
+        {3, "to move through them", Where::HandTurn, 0, {{"left", "Split"}, {"right", "Hit"}}},
+        {4,
+         "to choose a hand",
+         Where::InsuranceOffer,
+         0,
+         {{"left", "hand 4"}, {"right", "hand 1"}}},
+        {4,
+         "to choose yes or no for that hand",
+         Where::InsuranceOffer,
+         vk::Right,
+         {{"up", "yes"}, {"down", "no"}}},
+    };
+    std::map<int, std::set<std::string>> tried;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("page ") + std::to_string(c.page) + ", " + c.purpose);
+        const auto sentences = arrowKeySentences(pageText(c.page));
+        const auto found = sentences.find(c.purpose);
+        ASSERT_NE(found, sentences.end()) << "the page no longer says what keys to use";
+        tried[c.page].insert(c.purpose);
+
+        h = std::make_unique<harness::Harness>();
+        h->start();
+        h->tick();
+        goTo(c.where);
+        if (c.before != 0) answerTo(c.before);
+        for (const std::string& key : found->second) {
+            const std::string answer = answerTo(keyCode(key));
+            const auto expected = c.answers.find(key);
+            if (expected == c.answers.end()) {
+                ADD_FAILURE() << "the page names the " << key << " key, which answers: " << answer;
+                continue;
+            }
+            EXPECT_EQ(answer.rfind(expected->second, 0), 0u)
+                << "the " << key << " key answers: " << answer;
+        }
+    }
+    for (int page : {3, 4}) {
+        for (const auto& [purpose, keys] : arrowKeySentences(pageText(page))) {
+            EXPECT_EQ(tried[page].count(purpose), 1u) << "page " << page << ": " << purpose;
+        }
+    }
+}
+
+// Page 3 lists a hand's first choices in the order the right arrow key goes
+// through them.
+TEST_F(HelpKeysTest, ThePlayingPageListsTheChoicesInTheOrderTheyCome) {
+    std::vector<std::string> listed;
+    std::istringstream lines(pageText(3));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(", ", 0) == 0) listed.push_back(line.substr(2, line.find(',', 2) - 2));
+    }
+    goTo(Where::HandTurn);
+    std::vector<std::string> said;
+    for (size_t i = 0; i < listed.size(); ++i) said.push_back(answerTo(vk::Right));
+    EXPECT_EQ(said, listed);
+    EXPECT_EQ(said.size(), 5u);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <string>
 
 #include "pic_hires.h"
+#include "picture_difference.h"
 #include "platform/picture_cache.h"
 #include "platform/resources.h"
 
@@ -28,20 +28,6 @@ QImage builtPicture(const std::string& name) {
         if (!image.isNull()) return premultiplied(image);
     }
     return {};
-}
-
-// The mean difference of two pictures of one size, 0 to 255 a channel.
-double meanDifference(const QImage& a, const QImage& b) {
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
-        }
-    }
-    return sum / (4.0 * a.width() * a.height());
 }
 
 TEST(HighResolutionPictures, EachTwinIsItsPictureDrawnLarger) {

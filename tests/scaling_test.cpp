@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "platform/screen_twips.h"
 
 namespace {
 
@@ -37,6 +38,30 @@ TEST(Scaling, ControlsFontsAndLinesFollowTheScreen) {
     }
     EXPECT_NEAR(c.lstMenu->FontSize(), 9.75 * 2.3684211, 0.01);
     EXPECT_EQ(c.lne(0).BorderWidth, 5) << "pen widths are not scaled";
+}
+
+// Up to 1440 pixels of height a pixel is 15 twips; a taller screen is laid
+// out as the screen of its shape 1440 pixels high, and the window draws it
+// larger.
+TEST(Scaling, ATallScreenIsMeasuredAsTheScreenOfItsShape1440PixelsHigh) {
+    const struct {
+        Screen pixels;
+        int widthTwips;
+        int heightTwips;
+    } cases[] = {
+        {{1920, 1080}, 28800, 16200}, {{2560, 1440}, 38400, 21600}, {{3440, 1440}, 51600, 21600},
+        {{3840, 2160}, 38400, 21600}, {{2880, 2160}, 28800, 21600}, {{2560, 1600}, 34560, 21600},
+        {{5120, 2880}, 38400, 21600}, {{1200, 1920}, 13500, 21600}, {{3001, 2000}, 32411, 21600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixels.width) + "x" + std::to_string(c.pixels.height));
+        const plat::ScreenTwips twips = plat::screenTwips(c.pixels.width, c.pixels.height);
+        EXPECT_EQ(twips.width, c.widthTwips);
+        EXPECT_EQ(twips.height, c.heightTwips);
+        auto h = startOn(c.pixels);
+        EXPECT_FLOAT_EQ(h->form->ctl.picbox->Width, static_cast<float>(c.widthTwips));
+        EXPECT_FLOAT_EQ(h->form->ctl.picbox->Height, static_cast<float>(c.heightTwips));
+    }
 }
 
 TEST(Scaling, FontsFollowTheHeightAloneAndDistancesEachTheirOwnFactor) {

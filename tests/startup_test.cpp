@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <string>
+
 #include "game_fixture.h"
 
 namespace {
@@ -133,6 +137,41 @@ TEST(Startup, TheTitleScreenOnA1024By768Screen) {
         } else {
             EXPECT_EQ(g.flow.lastPrompt,
                       "Press function key F 9 to start a new game, or function key F 1 for help.");
+        }
+    }
+}
+
+// A wide screen once stretched the title picture sideways and sized the keys
+// from its width, so that they covered the end of the title. It shows the
+// title screen of the 4:3 screen of its height in its middle, every picture
+// the same size.
+TEST(Startup, AWideScreenShowsThe4By3TitleScreenInItsMiddle) {
+    auto titleScreen = [](int width) {
+        harness::Options o;
+        o.screenWidth = width;
+        o.screenHeight = 1080;
+        auto h = started(o);
+        Blackjack& g = *h->form;
+        g.flow.canResume = true;
+        g.openingscreen();
+        std::map<std::string, const plat::Control*> shown = {{"imgSplash", g.ctl.imgSplash},
+                                                             {"shpOff", g.ctl.shpOff}};
+        for (int i = 0; i <= 4; ++i) shown["imgKey" + std::to_string(i)] = &g.ctl.imgKey(i);
+        std::map<std::string, std::array<float, 4>> boxes;
+        for (const auto& [name, c] : shown) {
+            EXPECT_TRUE(c->Visible) << name;
+            boxes[name] = {c->Left, c->Top, c->Width, c->Height};
+        }
+        return boxes;
+    };
+    const auto square = titleScreen(1440);
+    EXPECT_EQ(square.at("imgSplash"), (std::array<float, 4>{0, 0, 21600, 17820}));
+    for (int width : {1920, 2560}) {
+        SCOPED_TRACE(width);
+        const float shift = static_cast<float>(width - 1440) * 15 / 2;
+        for (const auto& [name, box] : titleScreen(width)) {
+            const std::array<float, 4> moved = {box[0] - shift, box[1], box[2], box[3]};
+            EXPECT_EQ(moved, square.at(name)) << name;
         }
     }
 }

@@ -1,8 +1,9 @@
 // The table on screens of every shape. On a 4:3 screen the layouts keep their
 // own arithmetic; on a wider one the same table stands in the middle, so that
 // no card covers a control it leaves free at 4:3 and nothing goes off the
-// screen that stays on it at 4:3. Played through the replay program, whose
-// `layout` command lists what the window shows.
+// screen that stays on it at 4:3. A screen taller than 1440 pixels shows the
+// table of its shape at 1440 pixels, enlarged. Played through the replay
+// program, whose `layout` command lists what the window shows.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -24,6 +26,7 @@
 #include "harness/control_layout.h"
 #include "harness/harness.h"
 #include "harness/replay_script.h"
+#include "picture_difference.h"
 #include "platform/canvas.h"
 #include "platform/rounding.h"
 
@@ -56,6 +59,16 @@ const Scenario kScenarios[] = {
          kStand + kStand + kStand + kStand + "layout\n",
      {"Hand 1", "The player gets", "you now have"}},
 };
+
+// The screens around the table: the title, a help page, the options page
+// with a row chosen, the new-game dialog, and the betting screen with a bet
+// raised and the bet buttons of a clicked bet label.
+const Scenario kAroundTheTable = {
+    "around the table",
+    "tick 2\nwait\nlayout\nkey F1\nwait\nkey F1\nwait\nlayout\nkey Escape\nwait\n"
+    "key F8\nwait\nkey Down\nwait\nlayout\nkey Escape\nwait\nkey F9\nwait\nlayout\n"
+    "key Enter\nwait\nkey Right\nwait\nkey Up\nwait\nlayout\nclick lblBet(2)\nwait\nlayout\n",
+    {"function key F 9", "Page 1.", "Choose the version", "single player game", "12", "Hand 3"}};
 
 struct Screen {
     int width;
@@ -167,6 +180,24 @@ std::set<std::string> names(const std::vector<LaidOutControl>& layout) {
     return all;
 }
 
+// Each moment is reached: the phrase that names it is heard.
+void expectEachMomentHeard(const Scenario& s, const Replayed& r) {
+    std::string heard;
+    for (const std::string& line : r.transcript) heard += line + "\n";
+    for (const char* moment : s.moments) {
+        EXPECT_NE(heard.find(moment), std::string::npos) << moment;
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
 // What a wide screen may add: the menu label in its corner and the insurance
 // legend's band, which span the screen rather than the table.
 bool spansTheScreen(const LaidOutControl& c, const std::set<std::string>& shown) {
@@ -187,12 +218,7 @@ TEST_F(TableShapes, NoCardCoversMoreAndNothingLeavesTheScreenThanAt4By3) {
             EXPECT_EQ(wide.transcript, square.transcript) << "the player hears the same game";
             ASSERT_EQ(square.layouts.size(), s.moments.size());
             ASSERT_EQ(wide.layouts.size(), s.moments.size());
-            // Each moment is reached, after the phrase that names it.
-            std::string heard;
-            for (const std::string& line : square.transcript) heard += line + "\n";
-            for (const char* moment : s.moments) {
-                EXPECT_NE(heard.find(moment), std::string::npos) << moment;
-            }
+            expectEachMomentHeard(s, square);
 
             for (size_t m = 0; m < s.moments.size(); ++m) {
                 SCOPED_TRACE(std::string("at \"") + s.moments[m] + "\"");
@@ -233,6 +259,73 @@ TEST_F(TableShapes, AWiderScreenShowsThe4By3TableOfItsHeightInItsMiddle) {
                 EXPECT_EQ((std::array<long, 3>{c.top, c.width, c.height}),
                           (std::array<long, 3>{b.top, b.width, b.height}))
                     << c.name;
+            }
+        }
+    }
+}
+
+// The places and sizes that the table had before tall screens were laid out
+// at 1440 pixels, printed then by the replay (tests/scripts/table-*.layout).
+TEST_F(TableShapes, UpTo1440PixelsHighEveryPlaceAndSizeStaysAsItWas) {
+    for (Screen screen : {Screen{1920, 1080}, Screen{2560, 1440}}) {
+        for (const auto& [s, file] :
+             {std::pair{&kScenarios[0], "solo"}, {&kScenarios[1], "four"}}) {
+            SCOPED_TRACE(std::string(s->name) + " on " + screen.text());
+            const Replayed now = replay(*s, screen);
+            std::vector<std::string> shown;
+            for (const auto& layout : now.layouts) {
+                for (const LaidOutControl& c : layout) shown.push_back(harness::formatLayout(c));
+            }
+            const std::vector<std::string> before = linesOf(
+                std::string(PONTIVAR_SCRIPTS) + "/table-" + file + "-" + screen.text() + ".layout");
+            ASSERT_FALSE(before.empty());
+            EXPECT_EQ(shown, before);
+        }
+    }
+}
+
+// At 3840 x 2160 the cards once grew 2.3 times for a screen twice as large:
+// the players' cards ran off the bottom and the dealer's covered the
+// insurance banner. A screen taller than 1440 pixels shows, at every moment,
+// the screen of its shape 1440 pixels high, each control larger by the ratio
+// of the heights, up to the rounding of both to whole pixels.
+TEST_F(TableShapes, ATallScreenShowsTheScreenOfItsShapeAt1440PixelsEnlarged) {
+    const struct {
+        Screen tall;
+        Screen at1440;
+    } pairs[] = {
+        {{3840, 2160}, {2560, 1440}}, {{2880, 2160}, {1920, 1440}}, {{2560, 1600}, {2304, 1440}}};
+    for (const Scenario* s : {&kScenarios[0], &kScenarios[1], &kAroundTheTable}) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(s->name) + " on " + pair.tall.text());
+            const Replayed tall = replay(*s, pair.tall);
+            const Replayed reference = replay(*s, pair.at1440);
+            EXPECT_EQ(tall.transcript, reference.transcript);
+            expectEachMomentHeard(*s, tall);
+            ASSERT_EQ(reference.layouts.size(), s->moments.size());
+            ASSERT_EQ(tall.layouts.size(), reference.layouts.size());
+            const double f = static_cast<double>(pair.tall.height) / pair.at1440.height;
+            // Each edge rounded once at each size.
+            const double slack = f / 2 + 0.5;
+            for (size_t m = 0; m < tall.layouts.size(); ++m) {
+                SCOPED_TRACE(std::string("at \"") + s->moments[m] + "\"");
+                const auto& big = tall.layouts[m];
+                const auto& small = reference.layouts[m];
+                ASSERT_EQ(big.size(), small.size());
+                for (size_t i = 0; i < big.size(); ++i) {
+                    const LaidOutControl& b = big[i];
+                    const LaidOutControl& a = small[i];
+                    ASSERT_EQ(b.name, a.name) << "the same controls, in the same order";
+                    const std::array<long, 4> bigEdges{b.left, b.top, b.left + b.width,
+                                                       b.top + b.height};
+                    const std::array<long, 4> edges{a.left, a.top, a.left + a.width,
+                                                    a.top + a.height};
+                    for (size_t e = 0; e < 4; ++e) {
+                        EXPECT_NEAR(static_cast<double>(bigEdges[e]),
+                                    f * static_cast<double>(edges[e]), slack)
+                            << b.name << " edge " << e;
+                    }
+                }
             }
         }
     }
@@ -327,49 +420,61 @@ TEST(TableShapesDeal, CardsOfTheDealOnA4By3ScreenAndAWiderOne) {
     }
 }
 
+// Plays the scenario on a canvas of the screen's size; `look` is given each
+// moment as the window draws it, and the game as it stands.
+void drawMoments(const Scenario& s, Screen screen,
+                 const std::function<void(const QImage&, const Blackjack&)>& look) {
+    harness::Options o;
+    o.screenWidth = screen.width;
+    o.screenHeight = screen.height;
+    harness::Harness h(o);
+    h.start();
+    plat::Canvas canvas(h.form->ctl.Controls);
+    canvas.resize(screen.width, screen.height);
+    std::istringstream script(s.script);
+    std::ostringstream heard;
+    std::ostringstream errors;
+    std::string piece;
+    for (std::string line; std::getline(script, line);) {
+        if (line != "layout") {
+            piece += line + "\n";
+            continue;
+        }
+        std::istringstream part(piece);
+        ASSERT_EQ(harness::runScript(part, heard, errors, h), 0) << errors.str();
+        piece.clear();
+        const QImage shot = canvas.grab().toImage();
+        ASSERT_EQ(shot.size(), QSize(screen.width, screen.height));
+        look(shot, *h.form);
+    }
+}
+
 // The same moments drawn by the real canvas, saved for a look
 // (build/tests/screenshots/shape-*.png): the table's green shows either side
 // of the table on a wide screen, and the cards stand on the screen.
 TEST(TableShapesScreenshots, EachMomentOnEachShape) {
     QDir().mkpath(PONTIVAR_SCREENSHOTS);
     const QColor tableGreen(0, 64, 0);
-    for (Screen screen :
-         {Screen{1440, 1080}, Screen{1920, 1080}, Screen{1920, 1200}, Screen{2560, 1080}}) {
+    for (Screen screen : {Screen{1440, 1080}, Screen{1920, 1080}, Screen{1920, 1200},
+                          Screen{2560, 1080}, Screen{2880, 2160}, Screen{3840, 2160}}) {
         for (const Scenario& s : kScenarios) {
             SCOPED_TRACE(std::string(s.name) + " on " + screen.text());
-            harness::Options o;
-            o.screenWidth = screen.width;
-            o.screenHeight = screen.height;
-            harness::Harness h(o);
-            h.start();
-            plat::Canvas canvas(h.form->ctl.Controls);
-            canvas.resize(screen.width, screen.height);
-            std::istringstream script(s.script);
-            std::ostringstream heard;
-            std::ostringstream errors;
-            std::string piece;
-            size_t moment = 0;
-            for (std::string line; std::getline(script, line);) {
-                if (line != "layout") {
-                    piece += line + "\n";
-                    continue;
-                }
-                std::istringstream part(piece);
-                ASSERT_EQ(harness::runScript(part, heard, errors, h), 0) << errors.str();
-                piece.clear();
+            int moment = 0;
+            drawMoments(s, screen, [&](const QImage& shot, const Blackjack& game) {
                 const QString name = QString("%1/shape-%2-%3-%4.png")
                                          .arg(PONTIVAR_SCREENSHOTS)
                                          .arg(s.name == kScenarios[0].name ? "solo" : "four")
                                          .arg(++moment)
                                          .arg(QString::fromStdString(screen.text()));
-                ASSERT_TRUE(canvas.saveScreenshot(name));
-                const QImage shot(name);
-                ASSERT_EQ(shot.size(), QSize(screen.width, screen.height));
+                EXPECT_TRUE(shot.save(name));
+                // Twips to pixels as the window draws the table surface.
+                const float across = static_cast<float>(screen.width) / game.ctl.picbox->Width;
+                const float down = static_cast<float>(screen.height) / game.ctl.picbox->Height;
                 for (int card = 1; card <= 60; ++card) {
-                    const plat::Control& c = h.form->ctl.imgCard(card);
+                    const plat::Control& c = game.ctl.imgCard(card);
                     if (!c.Visible) continue;
-                    const int x = static_cast<int>((c.Left + c.Width / 2) / 15);
-                    const int y = static_cast<int>((c.Top + c.Height / 2) / 15);
+                    const int x = static_cast<int>((c.Left + c.Width / 2) * across);
+                    const int y = static_cast<int>((c.Top + c.Height / 2) * down);
                     ASSERT_TRUE(shot.rect().contains(x, y)) << "card " << card;
                     EXPECT_NE(shot.pixelColor(x, y), tableGreen) << "card " << card;
                 }
@@ -377,13 +482,37 @@ TEST(TableShapesScreenshots, EachMomentOnEachShape) {
                     EXPECT_EQ(shot.pixelColor(screen.width - 10, screen.height * 3 / 4), tableGreen)
                         << "the green beside the table";
                 }
-            }
+            });
         }
     }
 }
 
+// Drawn, too, a 3840 x 2160 screen is the 2560 x 1440 one enlarged: brought
+// back down to that size, each moment's picture differs from it by no more
+// than smoothing does (cards, captions, fonts and lines alike).
+TEST(TableShapesScreenshots, A3840By2160ScreenDrawsThe2560By1440TableEnlarged) {
+    for (const Scenario& s : kScenarios) {
+        SCOPED_TRACE(s.name);
+        std::vector<QImage> reference;
+        drawMoments(s, {2560, 1440},
+                    [&](const QImage& shot, const Blackjack&) { reference.push_back(shot); });
+        size_t moment = 0;
+        drawMoments(s, {3840, 2160}, [&](const QImage& shot, const Blackjack&) {
+            ASSERT_LT(moment, reference.size());
+            const QImage down =
+                shot.scaled(2560, 1440, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // About 0.2 to 0.5; the table laid out anew at 3840 x 2160 gave 10.
+            EXPECT_LT(meanDifference(down, reference[moment]), 2) << "moment " << moment + 1;
+            ++moment;
+        });
+        EXPECT_EQ(moment, reference.size());
+    }
+}
+
 // The menu label and the menu's lists grow with the screen's height, as the
-// table's fonts do; the lists open beside the label at any size.
+// table's fonts do; the lists open beside the label at any size. Sizes are
+// compared as the window shows them: above 1440 pixels of height the table
+// surface is drawn larger than its twips.
 TEST(TableShapesScreenshots, TheMenuLabelAndItsListsGrowWithTheScreen) {
     QDir().mkpath(PONTIVAR_SCREENSHOTS);
     std::map<int, std::array<float, 3>> sizes;  // by screen height: label, label font, list font
@@ -407,7 +536,9 @@ TEST(TableShapesScreenshots, TheMenuLabelAndItsListsGrowWithTheScreen) {
         ASSERT_TRUE(canvas.saveScreenshot(name));
         EXPECT_FLOAT_EQ(c.lblMenu->Width, c.lblMenu->Height) << "the label stays square";
         EXPECT_GT(c.lstMenu2->Left, c.lstMenu->Left + c.lstMenu->Width);
-        sizes[screen.height] = {c.lblMenu->Height, c.lblMenu->FontSize(), c.lstMenu->FontSize()};
+        const float shown = static_cast<float>(screen.height) / c.picbox->Height;
+        sizes[screen.height] = {c.lblMenu->Height * shown, c.lblMenu->FontSize() * shown,
+                                c.lstMenu->FontSize() * shown};
     }
     const float grown = 2160.f / 768.f;
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(sizes[2160][i] / sizes[768][i], grown) << i;

@@ -56,12 +56,14 @@ QColor qcolour(Colour c) {
 
 // Drawn as four bands rather than a stroked rectangle so that it lands on
 // exactly the outermost pixels at any device pixel ratio.
-void drawFrame(QPainter& p, const QRect& r, const QColor& colour) {
+void drawFrame(QPainter& p, const QRect& r, const QColor& colour, int thickness) {
     if (r.isEmpty()) return;
-    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), colour);
-    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
-    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), colour);
-    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), colour);
+    const int across = std::min(thickness, r.height());
+    const int down = std::min(thickness, r.width());
+    p.fillRect(QRect(r.left(), r.top(), r.width(), across), colour);
+    p.fillRect(QRect(r.left(), r.bottom() - across + 1, r.width(), across), colour);
+    p.fillRect(QRect(r.left(), r.top(), down, r.height()), colour);
+    p.fillRect(QRect(r.right() - down + 1, r.top(), down, r.height()), colour);
 }
 
 // Sets the raster operation of a DrawMode value; false for the one that
@@ -176,8 +178,8 @@ int captionFlags(const Control& c) {
     return flags;
 }
 
-QRect captionBox(const Control& c, const QRect& r) {
-    return c.BorderStyle() == 1 ? r.adjusted(1, 1, -1, -1) : r;
+QRect captionBox(const Control& c, const QRect& r, int frame) {
+    return c.BorderStyle() == 1 ? r.adjusted(frame, frame, -frame, -frame) : r;
 }
 
 QPainterPath outline(const QRectF& r, bool circle) {
@@ -284,6 +286,11 @@ bool Canvas::saveScreenshot(const QString& path) {
     return grab().save(path, "PNG");
 }
 
+int Canvas::Mapping::pen(int pixels) const {
+    // Rounded, so that a scale of 1 within a rounding error keeps the width.
+    return pixels <= 0 ? 0 : std::max(1, qRound(pixels * fontScale()));
+}
+
 QRect Canvas::Mapping::rect(const Control& c) const {
     // Edges are rounded, not the size, so that controls that meet in twips
     // also meet on the screen.
@@ -342,7 +349,7 @@ QRect Canvas::paintedBounds(const Control& c, const Mapping& m) const {
         case ControlKind::Timer:
             return {};
         case ControlKind::Line: {
-            const double reach = c.BorderWidth / 2.0 + 1;
+            const double reach = m.pen(c.BorderWidth) / 2.0 + 1;
             r = QRectF(m.point(c.X1, c.Y1), m.point(c.X2, c.Y2))
                     .normalized()
                     .adjusted(-reach, -reach, reach, reach)
@@ -354,7 +361,8 @@ QRect Canvas::paintedBounds(const Control& c, const Mapping& m) const {
             // Only a self-sizing caption may be drawn past its box.
             if (c.AutoSize() && !c.Caption().empty()) {
                 const QFontMetrics metrics(fontFor(c, *this, m), this);
-                r |= metrics.boundingRect(captionBox(c, r), captionFlags(c), captionText(c));
+                r |= metrics.boundingRect(captionBox(c, r, m.pen(1)), captionFlags(c),
+                                          captionText(c));
             }
             break;
         default:
@@ -457,11 +465,11 @@ void Canvas::paintLabel(QPainter& p, const Control& c, const Mapping& m) {
     QRect r = m.rect(c);
     if (r.isEmpty()) return;
     if (c.BackStyle == 1) p.fillRect(r, qcolour(c.BackColor));
-    if (c.BorderStyle() == 1) drawFrame(p, r, kFrame);
+    if (c.BorderStyle() == 1) drawFrame(p, r, kFrame, m.pen(1));
     if (c.Caption().empty()) return;
     p.setFont(fontFor(c, *p.device(), m));
     p.setPen(qcolour(c.ForeColor));
-    p.drawText(captionBox(c, r), captionFlags(c), captionText(c));
+    p.drawText(captionBox(c, r, m.pen(1)), captionFlags(c), captionText(c));
 }
 
 void Canvas::paintImage(QPainter& p, const Control& c, const Mapping& m) {
@@ -469,7 +477,7 @@ void Canvas::paintImage(QPainter& p, const Control& c, const Mapping& m) {
     const QImage image =
         pictures_.at(c.Picture, c.pictureFileTime(), r, p.device()->devicePixelRatioF());
     if (!image.isNull()) p.drawImage(r.topLeft(), image);
-    if (c.BorderStyle() == 1) drawFrame(p, r, kFrame);
+    if (c.BorderStyle() == 1) drawFrame(p, r, kFrame, m.pen(1));
 }
 
 void Canvas::paintShape(QPainter& p, const Control& c, const Mapping& m) {
@@ -491,7 +499,8 @@ void Canvas::paintShape(QPainter& p, const Control& c, const Mapping& m) {
 
     const bool border = c.BorderStyle() != 0 && c.BorderWidth > 0;
     const double inset =
-        border ? std::min<double>(c.BorderWidth, std::min(area.width(), area.height()) / 2) : 0;
+        border ? std::min<double>(m.pen(c.BorderWidth), std::min(area.width(), area.height()) / 2)
+               : 0;
     QPainterPath inner = outline(area.adjusted(inset, inset, -inset, -inset), circle);
 
     if (!applyDrawMode(p, c.DrawMode)) return;
@@ -518,7 +527,8 @@ void Canvas::paintShape(QPainter& p, const Control& c, const Mapping& m) {
 void Canvas::paintLine(QPainter& p, const Control& c, const Mapping& m) {
     if (c.BorderStyle() == 0 || c.BorderWidth <= 0) return;
     if (!applyDrawMode(p, c.DrawMode)) return;
-    p.setPen(QPen(qcolour(c.BorderColor), c.BorderWidth, dashStyle(c.BorderStyle()), Qt::FlatCap));
+    p.setPen(QPen(qcolour(c.BorderColor), m.pen(c.BorderWidth), dashStyle(c.BorderStyle()),
+                  Qt::FlatCap));
     p.drawLine(m.point(c.X1, c.Y1), m.point(c.X2, c.Y2));
 }
 
@@ -526,8 +536,9 @@ void Canvas::paintListBox(QPainter& p, const Control& c, const Mapping& m) {
     QRect r = m.rect(c);
     if (r.isEmpty()) return;
     p.fillRect(r, qcolour(c.BackColor));
-    drawFrame(p, r, kFrame);
-    QRect inner = r.adjusted(1, 1, -1, -1);
+    const int frame = m.pen(1);
+    drawFrame(p, r, kFrame, frame);
+    QRect inner = r.adjusted(frame, frame, -frame, -frame);
     if (inner.isEmpty() || c.items.empty()) return;
 
     const int rowHeight = listRowHeight(c, m);
@@ -561,7 +572,8 @@ Control* Canvas::controlAt(const QPoint& pos, int* item) const {
         if (!c->Visible || c->kind() != ControlKind::ListBox) continue;
         QRect r = m.rect(*c);
         if (!r.contains(pos)) continue;
-        QRect inner = r.adjusted(1, 1, -1, -1);
+        const int frame = m.pen(1);
+        QRect inner = r.adjusted(frame, frame, -frame, -frame);
         if (item != nullptr && inner.contains(pos) && !c->items.empty()) {
             const int rowHeight = listRowHeight(*c, m);
             int row = listTopRow(*c, inner, rowHeight) + (pos.y() - inner.top()) / rowHeight;

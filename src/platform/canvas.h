@@ -73,6 +73,9 @@ private:
         QPointF point(float x, float y) const { return {x * sx, y * sy}; }
         // How much larger than at 96 dpi text is drawn.
         double fontScale() const { return std::min(sx, sy) * 15; }
+        // A line or frame `pixels` wide at 15 twips a pixel, grown with the
+        // table, in whole pixels.
+        int pen(int pixels) const;
         bool operator==(const Mapping&) const = default;
     };
 

@@ -6,11 +6,19 @@
 #include <QTime>
 #include <QTimer>
 
+#include "platform/screen_twips.h"
+
 namespace plat {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+
+ScreenTwips primaryScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s != nullptr ? screenTwips(s->geometry().width(), s->geometry().height())
+                        : screenTwips(800, 600);
 }
+
+}  // namespace
 
 void QtHost::Sleep(int milliseconds) {
     gate_.sleep(milliseconds);
@@ -21,13 +29,11 @@ double QtHost::Timer() {
 }
 
 int QtHost::screenWidth() const {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->geometry().width() * kTwipsPerPixel : 800 * kTwipsPerPixel;
+    return primaryScreen().width;
 }
 
 int QtHost::screenHeight() const {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s != nullptr ? s->geometry().height() * kTwipsPerPixel : 600 * kTwipsPerPixel;
+    return primaryScreen().height;
 }
 
 void QtHost::End() {

@@ -1,13 +1,19 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
-// The splash picture over the whole table while the game starts.
+// The title picture over the table, a tenth taller than the screen. On a
+// screen wider than 4:3 it keeps the width of a 4:3 screen of the same height
+// and stands in the middle, as the table does, so that it keeps its
+// proportions.
 void Blackjack::showSplash() {
-    ctl.imgSplash->Left = 0;
-    ctl.imgSplash->Top = 0;
-    ctl.imgSplash->Width = ctl.picbox->Width;
-    ctl.imgSplash->Height = ctl.picbox->Height * 1.1f;
-    ctl.imgSplash->Visible = true;
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    plat::Control& splash = *ctl.imgSplash;
+    splash.Top = 0;
+    splash.Left = static_cast<float>(area.left);
+    splash.Width = static_cast<float>(area.width);
+    splash.Height = static_cast<float>(1.1 * ctl.picbox->Height);
+    splash.Visible = true;
 }
 
 // Every control array to its full length.

@@ -1,16 +1,16 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
+#include "screens/table_area.h"
 
 void Blackjack::openingscreen() {
-    const double W = svc.host.screenWidth();
+    // On a screen wider than 4:3 the title screen of a 4:3 screen of the same
+    // height stands in the middle, as the table does: the keys keep their size
+    // and stay on the picture.
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const double W = static_cast<double>(area.width);
     const double H = svc.host.screenHeight();
 
-    plat::Control& splash = *ctl.imgSplash;
-    splash.Top = 0;
-    splash.Left = 0;
-    splash.Width = ctl.picbox->Width;
-    splash.Height = static_cast<float>(1.1 * ctl.picbox->Height);
-    splash.Visible = true;
+    showSplash();
 
     for (int i = 0; i <= 4; ++i) ctl.imgKey(i).Visible = false;
 
@@ -30,7 +30,7 @@ void Blackjack::openingscreen() {
     frame.Width = static_cast<float>(k + 300);
     frame.Height = static_cast<float>(f);
     frame.Top = static_cast<float>(H - static_cast<double>(f));
-    frame.Left = static_cast<float>(W - static_cast<double>(k) - 600);
+    frame.Left = static_cast<float>(static_cast<double>(area.right() - k) - 600);
     frame.ZOrder(0);
     frame.Visible = true;
 
@@ -51,7 +51,7 @@ void Blackjack::openingscreen() {
         const plat::Control& exitKey = ctl.imgKey(keypic::Down);
         enter.Width = static_cast<float>(1.2 * exitKey.Width);
         enter.Height = static_cast<float>(1.2 * exitKey.Height);
-        enter.Left = static_cast<float>(0.4 * W);
+        enter.Left = static_cast<float>(static_cast<double>(area.left) + 0.4 * W);
         enter.Top = static_cast<float>(H - enter.Height);
         enter.ZOrder(0);
         enter.Visible = true;

@@ -8,14 +8,16 @@ namespace harness {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
 constexpr const char* kPrefix = "layout: ";
 
-long pixels(double twips) {
-    return std::lround(twips / kTwipsPerPixel);
-}
+// Twips a pixel across and down: the surface over the whole screen. Divided
+// by, not multiplied with, so that 15 twips a pixel give exact pixels.
+struct Scale {
+    double x = 15;
+    double y = 15;
+};
 
-LaidOutControl laidOut(const plat::Control& c) {
+LaidOutControl laidOut(const plat::Control& c, const Scale& scale) {
     LaidOutControl out;
     out.name = c.index() < 0 ? c.name() : c.name() + "(" + std::to_string(c.index()) + ")";
     double left = c.Left;
@@ -28,10 +30,10 @@ LaidOutControl laidOut(const plat::Control& c) {
         top = std::min(c.Y1, c.Y2);
         bottom = std::max(c.Y1, c.Y2);
     }
-    out.left = pixels(left);
-    out.top = pixels(top);
-    out.width = std::max(0L, pixels(right) - out.left);
-    out.height = std::max(0L, pixels(bottom) - out.top);
+    out.left = std::lround(left / scale.x);
+    out.top = std::lround(top / scale.y);
+    out.width = std::max(0L, std::lround(right / scale.x) - out.left);
+    out.height = std::max(0L, std::lround(bottom / scale.y) - out.top);
     return out;
 }
 
@@ -49,13 +51,24 @@ bool drawn(const plat::Control& c) {
 
 }  // namespace
 
-std::vector<LaidOutControl> visibleLayout(const plat::ControlCollection& controls) {
+std::vector<LaidOutControl> visibleLayout(const plat::ControlCollection& controls, int widthPixels,
+                                          int heightPixels) {
+    Scale scale;
+    for (const plat::Control* c : controls.stacking()) {
+        if (c->kind() == plat::ControlKind::PictureBox && c->Width > 0 && c->Height > 0 &&
+            widthPixels > 0 && heightPixels > 0) {
+            scale = {static_cast<double>(c->Width) / widthPixels,
+                     static_cast<double>(c->Height) / heightPixels};
+        }
+    }
     std::vector<LaidOutControl> out;
     for (const plat::Control* c : controls.stacking()) {
-        if (c->Visible && drawn(*c)) out.push_back(laidOut(*c));
+        if (c->Visible && drawn(*c)) out.push_back(laidOut(*c, scale));
     }
     for (const plat::Control* c : controls.stacking()) {
-        if (c->Visible && c->kind() == plat::ControlKind::ListBox) out.push_back(laidOut(*c));
+        if (c->Visible && c->kind() == plat::ControlKind::ListBox) {
+            out.push_back(laidOut(*c, scale));
+        }
     }
     return out;
 }

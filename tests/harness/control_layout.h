@@ -8,8 +8,8 @@
 namespace harness {
 
 // A control as the window shows it: its rectangle in whole pixels of the
-// screen (15 twips a pixel), edges rounded as the canvas rounds them so that
-// controls that meet in twips meet here too.
+// screen, edges rounded as the canvas rounds them so that controls that meet
+// in twips meet here too.
 struct LaidOutControl {
     std::string name;  // "imgCard(3)", or "lblMenu" for a control that is no array
     long left = 0;
@@ -21,7 +21,10 @@ struct LaidOutControl {
 // Every visible control in the order the window paints them, back to front:
 // labels, images, shapes and lines in their stacking order, then the list
 // boxes, which are always drawn in front. A line gives the box of its ends.
-std::vector<LaidOutControl> visibleLayout(const plat::ControlCollection& controls);
+// The table surface is drawn over the whole screen of `widthPixels` x
+// `heightPixels`, as the window draws it.
+std::vector<LaidOutControl> visibleLayout(const plat::ControlCollection& controls, int widthPixels,
+                                          int heightPixels);
 
 // "layout: NAME LEFT TOP WIDTH HEIGHT".
 std::string formatLayout(const LaidOutControl& c);

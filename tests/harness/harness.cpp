@@ -5,12 +5,11 @@
 
 #include "flow/click_dispatch.h"
 #include "platform/qt_services.h"
+#include "platform/screen_twips.h"
 
 namespace harness {
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 std::string makePrivateFolder() {
     std::random_device rd;
@@ -29,7 +28,10 @@ std::string makePrivateFolder() {
 }  // namespace
 
 Harness::Harness(Options options)
-    : host(transcript, options.screenWidth * kTwipsPerPixel, options.screenHeight * kTwipsPerPixel),
+    : screenWidth(options.screenWidth),
+      screenHeight(options.screenHeight),
+      host(transcript, plat::screenTwips(options.screenWidth, options.screenHeight).width,
+           plat::screenTwips(options.screenWidth, options.screenHeight).height),
       voice(transcript, options.voiceNames),
       sound(transcript),
       confirm(transcript),

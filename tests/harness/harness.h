@@ -15,7 +15,8 @@
 namespace harness {
 
 struct Options {
-    // Screen in pixels, 15 twips a pixel.
+    // Screen in pixels; the game measures it in twips as the window does
+    // (platform/screen_twips.h).
     int screenWidth = 1920;
     int screenHeight = 1080;
     // The per-user folder with a trailing "/"; empty makes a fresh private
@@ -55,6 +56,9 @@ public:
     bool ended() const { return host.ended; }
     const std::string& folder() const { return folder_; }
 
+    // The screen in pixels, as given.
+    const int screenWidth;
+    const int screenHeight;
     Transcript transcript;
     FakeHost host;
     FakeVoice voice;

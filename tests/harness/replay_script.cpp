@@ -90,7 +90,8 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& err, Harnes
             }
         } else if (command == "layout") {
             if (!arg.empty()) return bad("layout takes nothing");
-            for (const LaidOutControl& c : visibleLayout(h.form->ctl.Controls)) {
+            for (const LaidOutControl& c :
+                 visibleLayout(h.form->ctl.Controls, h.screenWidth, h.screenHeight)) {
                 out << formatLayout(c) << '\n';
             }
         } else {
