@@ -101,7 +101,6 @@ PulseOutput::Stats PulseOutput::stats() const {
 
 void PulseOutput::run() {
     while (!quit_) {
-        const Clock::time_point looked = Clock::now();
         {
             Connection server;
             Published published(*this, server.loop);
@@ -110,7 +109,9 @@ void PulseOutput::run() {
                 continue;
             }
         }
-        playSilently(looked);
+        // The next look is counted from the end of this one: a server that
+        // does not answer is not tried over and over.
+        playSilently(Clock::now());
     }
 }
 
