@@ -369,6 +369,23 @@ private:
     bool started_ = false;
 };
 
+// The real program beside a sound server of its own, which it is pointed at.
+class ProgramStartWithSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("pulseaudio").isEmpty() ||
+            QStandardPaths::findExecutable("parec").isEmpty()) {
+            GTEST_SKIP() << "no sound server to listen to";
+        }
+        ASSERT_TRUE(server.started());
+        server.pointAt(env);
+    }
+
+    Home home;
+    SoundServer server{home.cacheHome() / "sound"};
+    QProcessEnvironment env = home.environment();
+};
+
 // How long the game takes from its start to its first tick and a clean end
 // when asked at once, with `env`.
 qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
@@ -391,15 +408,7 @@ qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
 
 // A sound server that hangs (it takes connections and answers none) does not
 // hold the start: the game is up as soon as with no server at all.
-TEST(ProgramStart, AHungSoundServerDoesNotHoldTheStart) {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty()) {
-        GTEST_SKIP() << "no sound server to hang";
-    }
-    Home home;
-    SoundServer server(home.cacheHome() / "sound");
-    ASSERT_TRUE(server.started());
-    QProcessEnvironment env = home.environment();
-    server.pointAt(env);
+TEST_F(ProgramStartWithSound, AHungSoundServerDoesNotHoldTheStart) {
     env.insert("PULSE_SERVER", "unix:/nowhere");
     const qint64 withNone = msToFirstTickAndEnd(env);
 
@@ -423,16 +432,7 @@ int soundMs(const QByteArray& recording) {
 }
 
 // A player who cannot see the box hears why the game does not start.
-TEST(ProgramStart, AStartThatCannotGoOnSaysWhy) {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty() ||
-        QStandardPaths::findExecutable("parec").isEmpty()) {
-        GTEST_SKIP() << "no sound server to listen to";
-    }
-    Home home;
-    SoundServer server(home.cacheHome() / "sound");
-    ASSERT_TRUE(server.started());
-    QProcessEnvironment env = home.environment();
-    server.pointAt(env);
+TEST_F(ProgramStartWithSound, AStartThatCannotGoOnSaysWhy) {
     const fs::path recording = home.cacheHome() / "recorded.raw";
     QProcess recorder;
     recorder.setProcessEnvironment(env);
