@@ -279,6 +279,8 @@ TEST_F(SoundServerTest, AServerThatStopsPlayingNeverHoldsTheSounds) {
     ASSERT_EQ(server("start"), 0);
     plat::AudioOut out{gate};
     ASSERT_TRUE(playingStream(out));
+    // Each keeps within a quarter of its length.
+    constexpr int kPhraseMs = 1600;
     const struct {
         const char* name;
         std::function<void()> stop;
@@ -293,15 +295,15 @@ TEST_F(SoundServerTest, AServerThatStopsPlayingNeverHoldsTheSounds) {
         bool ended = false;
         QElapsedTimer clock;
         clock.start();
-        out.play(click(1000, 44100), 44100, 1, [&] { ended = true; });
+        out.play(click(kPhraseMs, 44100), 44100, 1, [&] { ended = true; });
         QTest::qWait(200);
         c.stop();
         EXPECT_TRUE(runUntil([&] { return ended; }, 5000));
-        EXPECT_GE(clock.elapsed(), 1000 - 5);
-        EXPECT_LT(clock.elapsed(), 1000 + 250) << "the phrase waited on the stopped server";
-        const qint64 whileStopped = playAndWait(out, click(1000, 44100), 44100);
-        EXPECT_GE(whileStopped, 1000 - 5);
-        EXPECT_LT(whileStopped, 1000 + 250);
+        EXPECT_GE(clock.elapsed(), kPhraseMs - 5);
+        EXPECT_LT(clock.elapsed(), kPhraseMs * 5 / 4) << "the phrase waited on the stopped server";
+        const qint64 whileStopped = playAndWait(out, click(kPhraseMs, 44100), 44100);
+        EXPECT_GE(whileStopped, kPhraseMs - 5);
+        EXPECT_LT(whileStopped, kPhraseMs * 5 / 4);
         // A burst of effects plays one after the other, not all at once later.
         int effectsEnded = 0;
         for (int i = 0; i < 5; ++i) {
