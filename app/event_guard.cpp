@@ -4,6 +4,11 @@
 
 #include "flow/blackjack.h"
 
+std::string faultLogPath(const Blackjack& form) {
+    const std::string& folder = form.engine.tempFolder;
+    return folder.empty() ? std::string() : folder + "pontivar.log";
+}
+
 EventGuard::EventGuard(Blackjack& form, plat::FaultLog log) : form_(form), log_(std::move(log)) {}
 
 bool EventGuard::run(const char* what, const std::function<void()>& event) {

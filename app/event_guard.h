@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/fault_log.h"
 
 class Blackjack;
+
+// pontivar.log in the player's folder; empty (standard error only) without one.
+std::string faultLogPath(const Blackjack& form);
 
 // Runs one event of the game: a key, a click or a tick. A fault inside it
 // must not unwind through the event loop and end the program under a player

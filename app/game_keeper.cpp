@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "event_guard.h"
 #include "flow/blackjack.h"
+#include "platform/fault_log.h"
 
 namespace {
 
@@ -15,32 +17,44 @@ namespace {
 // handler run by exit() is left to keep the game. Null once the keeper is gone,
 // so that a program ending as it should keeps nothing twice.
 Blackjack* formToKeep = nullptr;
+plat::FaultLog* logToKeep = nullptr;
 std::thread::id gameThread;
+
+// An end that cannot wait for the player still leaves word of what it could
+// not keep, for whoever helps them read it.
+void keep(Blackjack& form, plat::FaultLog& log) {
+    const Blackjack::SaveOutcome saved = form.Form_Unload();
+    if (!saved.notice.empty()) log.write("end", saved.notice);
+}
 
 void keepAtExit() {
     // Another thread ending the program cannot touch the game's state.
     if (formToKeep != nullptr && std::this_thread::get_id() == gameThread) {
-        formToKeep->Form_Unload();
+        keep(*formToKeep, *logToKeep);
     }
 }
 
 }  // namespace
 
-GameKeeper::GameKeeper(QGuiApplication& app, Blackjack& form) {
+GameKeeper::GameKeeper(QGuiApplication& app, Blackjack& form)
+    : log_(std::make_unique<plat::FaultLog>(faultLogPath(form))) {
     // Emitted once the event loop has returned, so never in the middle of a
     // tick: what is kept is the game as it stood between two of them. (The
     // desktop's question may come inside a held tick; the end comes later.)
-    connect(&app, &QCoreApplication::aboutToQuit, this, [&form] { form.Form_Unload(); });
+    plat::FaultLog& log = *log_;
+    connect(&app, &QCoreApplication::aboutToQuit, this, [&form, &log] { keep(form, log); });
     connect(&app, &QGuiApplication::commitDataRequest, this,
-            [&form](QSessionManager&) { form.Form_Unload(); });
+            [&form, &log](QSessionManager&) { keep(form, log); });
 
     static const bool registered = std::atexit(keepAtExit) == 0;
     if (registered) {
         formToKeep = &form;
+        logToKeep = log_.get();
         gameThread = std::this_thread::get_id();
     }
 }
 
 GameKeeper::~GameKeeper() {
     formToKeep = nullptr;
+    logToKeep = nullptr;
 }

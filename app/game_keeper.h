@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
 
 class Blackjack;
 class QGuiApplication;
+namespace plat {
+class FaultLog;
+}
 
 // However the program ends but by F12 (the window closed, a request to end,
 // the desktop logging out), the game is kept as F12 keeps it. A desktop that
@@ -16,4 +20,8 @@ public:
     ~GameKeeper() override;
     GameKeeper(const GameKeeper&) = delete;
     GameKeeper& operator=(const GameKeeper&) = delete;
+
+private:
+    // Where an end that could not keep the game says so.
+    std::unique_ptr<plat::FaultLog> log_;
 };

@@ -8,15 +8,6 @@
 #include "flow/click_dispatch.h"
 #include "platform/resources.h"
 
-namespace {
-
-std::string faultLogPath(const Blackjack& form) {
-    const std::string& folder = form.engine.tempFolder;
-    return folder.empty() ? std::string() : folder + "pontivar.log";
-}
-
-}  // namespace
-
 GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
     : form_(form),
       gate_(gate),
@@ -38,6 +29,15 @@ GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
         plat::HoldGate::Scope event(gate_);
         guard_.run("click", [&] { dispatchClick(form_, control.name(), control.index(), item); });
         canvas_.showChanges();
+    };
+    canvas_.onClose = [this] {
+        plat::HoldGate::Scope event(gate_);
+        bool close = true;
+        // A fault here must not trap the player in a window that will not
+        // close: the game is kept at the end all the same.
+        guard_.run("close", [&] { close = form_.Form_QueryUnload(); });
+        canvas_.showChanges();
+        return close;
     };
     // What is said or asked in a hold is on the screen while it is said.
     gate_.beforeHold = [this] { canvas_.showChangesNow(); };

@@ -20,19 +20,10 @@
 #include "platform/termination_signal.h"
 #include "platform/user_folder.h"
 #include "platform/wav_sound_player.h"
+#include "platform/window_system.h"
 #include "real_services.h"
 
 namespace {
-
-// Printed, said and shown: a player who cannot see the box hears why the
-// game does not start, before the box takes the keyboard.
-void showError(const std::string& message, plat::Voice* voice) {
-    std::fprintf(stderr, "pontivar: %s\n", message.c_str());
-    if (voice != nullptr && voice->Count() > 0) voice->Speak(message, true);
-    if (QGuiApplication::platformName() != "offscreen") {
-        QMessageBox::critical(nullptr, QString(), QString::fromStdString(message));
-    }
-}
 
 // The status of a program ended by a signal, as a shell reports one killed
 // by it; here the program has ended cleanly all the same.
@@ -40,14 +31,37 @@ int endedOnRequest(int signal) {
     return 128 + signal;
 }
 
+// Printed, said and shown: a player who cannot see the box hears why the
+// game does not start, before the box takes the keyboard. A request to end
+// that comes meanwhile ends the speech and the box (`request` set).
+void showError(const std::string& message, plat::Voice* voice, const int& request) {
+    std::fprintf(stderr, "pontivar: %s\n", message.c_str());
+    if (voice != nullptr && voice->Count() > 0) voice->Speak(message, true);
+    if (request == 0 && QGuiApplication::platformName() != "offscreen") {
+        QMessageBox::critical(nullptr, QString(), QString::fromStdString(message));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A request to end is taken from the very start; until the game runs it
+    // ends the program at once.
+    plat::TerminationSignal::catchRequests();
     plat::releaseLargeBlocksWhenFreed();
     // Before any thread: the speech engine's start touches the environment.
     // Whether it started is known again when the voice is made.
     plat::EspeakVoice::startEngine();
-    QApplication app(argc, argv);
+
+    // Without a window system Qt would end the program before a word is said:
+    // then the application is made without one, only to say why.
+    const std::string noWindow = plat::windowSystemUnreachable(argc, argv);
+    int qtArgc = argc;
+    if (!noWindow.empty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtArgc = 1;  // nor may an argument choose a platform
+    }
+    QApplication app(qtArgc, argv);
     plat::TerminationSignal termination;
 
     std::string folderError;
@@ -57,7 +71,9 @@ int main(int argc, char** argv) {
     // A folder that takes no lock file is no sign of another copy: it ends
     // start-up with a message below.
     std::unique_ptr<plat::SingleInstance> instance;
-    if (!folder.empty()) instance = std::make_unique<plat::SingleInstance>(folder);
+    if (noWindow.empty() && !folder.empty()) {
+        instance = std::make_unique<plat::SingleInstance>(folder);
+    }
 
     RealServices real(folder, folderError);
     plat::HoldGate& gate = real.gate;
@@ -66,37 +82,47 @@ int main(int argc, char** argv) {
     const std::string& voiceError = real.voiceError;
     plat::QtHost& host = real.host;
 
+    // Asked to end, the program ends cleanly, but only once the game has run
+    // its first tick: a start that hangs, or a game that never ticks, is
+    // then seen to fail by whoever asked. A start that has failed ends at once.
+    QTimer endOnRequest;
+    endOnRequest.setInterval(100);
+    int request = 0;
+    bool startFailed = false;
     Blackjack form(real.services);
+    QObject::connect(&endOnRequest, &QTimer::timeout, [&form, &request] {
+        if (form.flow.mode != Startup) QCoreApplication::exit(endedOnRequest(request));
+    });
+    QObject::connect(&termination, &plat::TerminationSignal::received,
+                     [&endOnRequest, &request, &startFailed, &gate](int signal) {
+                         if (request == 0) request = signal;
+                         if (startFailed) {
+                             // Ends the speech's hold and any box's own loop.
+                             gate.releaseAll();
+                             QCoreApplication::exit(endedOnRequest(request));
+                             return;
+                         }
+                         endOnRequest.start();
+                     });
+    auto failStart = [&](const std::string& message) {
+        startFailed = true;
+        showError(message, voice.get(), request);
+        audio.stopAll();
+        return request != 0 ? endedOnRequest(request) : 1;
+    };
+
+    if (!noWindow.empty()) return failStart("Pontivar cannot start: " + noWindow + ".");
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
-        showError("Pontivar cannot start: " + instance->error() + ".", voice.get());
-        audio.stopAll();
-        return 1;
+        return failStart("Pontivar cannot start: " + instance->error() + ".");
     }
     try {
         form.Form_Load();
     } catch (const StartupError& e) {
         std::string message = e.what();
         if (voice == nullptr && !voiceError.empty()) message += " (" + voiceError + ")";
-        showError(message, voice.get());
-        audio.stopAll();
-        return 1;
+        return failStart(message);
     }
-
-    // Asked to end, the program ends cleanly, but only once the game has run
-    // its first tick: a start that hangs, or a game that never ticks, is
-    // then seen to fail by whoever asked.
-    QTimer endOnRequest;
-    endOnRequest.setInterval(100);
-    int request = 0;
-    QObject::connect(&endOnRequest, &QTimer::timeout, [&form, &request] {
-        if (form.flow.mode != Startup) QCoreApplication::exit(endedOnRequest(request));
-    });
-    QObject::connect(&termination, &plat::TerminationSignal::received,
-                     [&endOnRequest, &request](int signal) {
-                         if (request == 0) request = signal;
-                         endOnRequest.start();
-                     });
 
     GameKeeper keeper(app, form);
 

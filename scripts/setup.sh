@@ -11,6 +11,9 @@ pkg-config
 qt6-base-dev
 qt6-base-dev-tools
 qt6-qpa-plugins
+qt6-wayland
+libwayland-dev
+libxcb1-dev
 qt6-multimedia-dev
 libqt6multimedia6
 libespeak-ng-dev

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/hold_gate.h"
 #include "platform/qt_services.h"
@@ -52,6 +53,49 @@ TEST(ConfirmBox, WritesAsLargeAsTheGameAsks) {
     EXPECT_EQ(large.textPixels, 31);
     EXPECT_EQ(large.buttonPixels, 31);
     EXPECT_LT(plain.textPixels, large.textPixels);
+}
+
+// The keys that close a warning never reach the game, so the box itself
+// must tell which it was: F12 means leaving, and so does the desktop closing
+// the box (a second Alt+F4 lands on the box, not on the game's window).
+TEST(ConfirmBox, AWarningTellsHowItWasClosed) {
+    using Answer = plat::ConfirmBox::WarningAnswer;
+    const struct {
+        const char* how;
+        Qt::Key key;  // Qt::Key_unknown: the box's window closed instead
+        Qt::KeyboardModifiers modifiers;
+        Answer::Kind kind;
+        int shift;
+    } cases[] = {
+        {"F12", Qt::Key_F12, Qt::NoModifier, Answer::F12, 0},
+        {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, Answer::F12, 1},
+        {"Return", Qt::Key_Return, Qt::NoModifier, Answer::GoOn, 0},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, Answer::GoOn, 0},
+        {"Space", Qt::Key_Space, Qt::NoModifier, Answer::GoOn, 0},
+        {"closed by the desktop", Qt::Key_unknown, Qt::NoModifier, Answer::Closed, 0},
+    };
+    plat::HoldGate gate;
+    plat::QtConfirmBox box(gate);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QTimer::singleShot(0, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            if (c.key == Qt::Key_unknown) {
+                shown->windowHandle()->close();
+                return;
+            }
+            // As typed: to the box's button, which has the focus, first.
+            QTest::keyClick(shown->findChild<QAbstractButton*>(), c.key, c.modifiers);
+        });
+        // Ends a box that no answer closed.
+        QTimer::singleShot(5000, [] {
+            if (QWidget* shown = QApplication::activeModalWidget()) shown->hide();
+        });
+        const Answer answer = box.warn("The game could not be saved.");
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.shift, c.shift);
+    }
 }
 
 }  // namespace

@@ -112,9 +112,44 @@ TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
         status = QApplication::exec();
     }
     EXPECT_EQ(status, 0) << "the close did not end the program";
-    EXPECT_FALSE(h->ended());
+    EXPECT_TRUE(h->ended()) << "no tick may move the game on after it was kept";
     h.reset();
     expectResumedWith(146, 10, position);
+}
+
+// A close that cannot keep the game is told, as F12's is, and the player
+// stays at the table; closing again right after leaves without saving.
+TEST_F(GameKept, AClosingThatCannotKeepTheGameStaysUntilClosedAgain) {
+    auto h = midRound(146);
+    fs::create_directories(dir / kSavedGameFile / "inside");
+    const size_t before = h->transcript.size();
+    plat::HoldGate gate;
+    bool firstClosed = true;
+    bool secondClosed = false;
+    int status = -1;
+    {
+        GameWindow window(*h->form, gate);
+        GameKeeper keeper(*qApp, *h->form);
+        window.show(false);
+        QTimer::singleShot(0, [&] {
+            firstClosed = window.canvas().windowHandle()->close();
+            secondClosed = window.canvas().windowHandle()->close();
+        });
+        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+        status = QApplication::exec();
+    }
+    EXPECT_FALSE(firstClosed) << "the round would be lost";
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    const std::string& notice = h->confirm.notices[0];
+    EXPECT_TRUE(notice.starts_with("The game could not be saved: ")) << notice;
+    EXPECT_TRUE(notice.ends_with(
+        " Close the window again to leave without saving, or press any key to go on."))
+        << notice;
+    EXPECT_TRUE(secondClosed);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(h->transcript.texts("say-sync", before),
+              (std::vector<std::string>{notice, "Leaving the programme without saving. Goodbye."}));
+    EXPECT_TRUE(fs::exists(dir / kSavedGameFile / "inside"));
 }
 
 }  // namespace

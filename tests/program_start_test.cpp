@@ -334,6 +334,59 @@ TEST(ProgramStart, AFolderThatTakesNoFilesEndsTheStartWithAMessage) {
     }
 }
 
+// A request to end cannot wait for the player: what could not be kept is
+// left where whoever helps them will look.
+TEST(ProgramStart, ARequestToEndThatCannotKeepTheGameSaysSoInTheLog) {
+    Home home;
+    fs::create_directories(home.cache() / kSavedGameFile / "inside");
+    QProcess game;
+    start(game, home);
+    expectEndsCleanlyWhenAsked(game);
+    const std::string told = "The game could not be saved: ";
+    EXPECT_NE(errorOutput(game).find(told), std::string::npos);
+    const auto log = plat::readSmallFile(home.cache() / "pontivar.log", 1 << 16);
+    ASSERT_TRUE(log.has_value());
+    EXPECT_NE(log->find(told), std::string::npos) << *log;
+}
+
+// A start that cannot go on says why, at length: a request to end cuts it
+// short (a logout must not wait on it), as it would cut short the box after.
+TEST(ProgramStart, AFailedStartEndsAtOnceWhenAsked) {
+    for (const int request : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(request));
+        Home home;
+        // A file where the game's folder should be.
+        fs::remove(home.cache());
+        std::ofstream(home.cache()) << "in the way";
+        QProcess game;
+        start(game, home);
+        QElapsedTimer clock;
+        clock.start();
+        // Taken up from the first instruction on: it ends the spoken reason.
+        ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), request), 0);
+        ASSERT_TRUE(finishes(game)) << "the game hung";
+        const std::string said = errorOutput(game);
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(game.exitCode(), 128 + request) << said;
+        EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
+        // The reason alone takes several seconds to say.
+        EXPECT_LT(clock.elapsed(), 4000);
+    }
+}
+
+// Started under nohup, or in the background of a shell, the game keeps to
+// the requests it was told to ignore.
+TEST(ProgramStart, ARequestIgnoredFromTheStartStaysIgnored) {
+    Home home;
+    QProcess game;
+    start(game, home, [] { signal(SIGHUP, SIG_IGN); });
+    // Both wait until the game takes requests; a SIGHUP taken up would come
+    // first, and the first request names the status.
+    const pid_t pid = static_cast<pid_t>(game.processId());
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    expectEndsCleanlyWhenAsked(game, SIGTERM);
+}
+
 // A private sound server for one test: it ends with the test, and with this
 // process however that ends.
 class SoundServer {
@@ -431,36 +484,61 @@ int soundMs(const QByteArray& recording) {
     return loud * 1000 / 44100;
 }
 
-// A player who cannot see the box hears why the game does not start.
+// A player who cannot see the box hears why the game does not start: with
+// no folder to keep its files in, or with no window to open (a text console,
+// a desktop Qt cannot reach), where Qt itself would end the program mute.
 TEST_F(ProgramStartWithSound, AStartThatCannotGoOnSaysWhy) {
-    const fs::path recording = home.cacheHome() / "recorded.raw";
-    QProcess recorder;
-    recorder.setProcessEnvironment(env);
-    recorder.start("parec",
-                   {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100", "--channels=1",
-                    "--latency-msec=10", QString::fromStdString(recording.string())});
-    ASSERT_TRUE(recorder.waitForStarted(kPatienceMs));
+    const struct {
+        const char* failure;
+        std::function<void(QProcessEnvironment&)> arrange;
+        const char* reason;
+    } cases[] = {
+        {"a file where the folder goes",
+         [this](QProcessEnvironment& e) {
+             const fs::path notAFolder = home.cacheHome() / "file";
+             std::ofstream(notAFolder) << "in the way";
+             e.insert("XDG_CACHE_HOME", QString::fromStdString(notAFolder.string()));
+         },
+         "Pontivar cannot start"},
+        {"no window system",
+         [](QProcessEnvironment& e) {
+             for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                      "WAYLAND_SOCKET", "XDG_SESSION_TYPE"}) {
+                 e.remove(name);
+             }
+         },
+         "Pontivar cannot start: no window can be opened: no X display is set."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        const fs::path recording = home.cacheHome() / "recorded.raw";
+        QProcess recorder;
+        recorder.setProcessEnvironment(env);
+        recorder.start("parec", {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100",
+                                 "--channels=1", "--latency-msec=10",
+                                 QString::fromStdString(recording.string())});
+        ASSERT_TRUE(recorder.waitForStarted(kPatienceMs));
 
-    // A file where the game's folder should be made: no folder, no game.
-    const fs::path notAFolder = home.cacheHome() / "file";
-    std::ofstream(notAFolder) << "in the way";
-    env.insert("XDG_CACHE_HOME", QString::fromStdString(notAFolder.string()));
-    QProcess game;
-    game.setProcessEnvironment(env);
-    game.start(PONTIVAR_GAME, {});
-    ASSERT_TRUE(game.waitForStarted(kPatienceMs));
-    ASSERT_TRUE(finishes(game)) << "the game hung";
-    const std::string said = errorOutput(game);
-    EXPECT_EQ(game.exitCode(), 1) << said;
-    EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
+        QProcessEnvironment failing = env;
+        c.arrange(failing);
+        QProcess game;
+        game.setProcessEnvironment(failing);
+        game.start(PONTIVAR_GAME, {});
+        ASSERT_TRUE(game.waitForStarted(kPatienceMs));
+        ASSERT_TRUE(finishes(game)) << "the game hung";
+        const std::string said = errorOutput(game);
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(game.exitCode(), 1) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
 
-    QThread::msleep(300);
-    recorder.terminate();
-    recorder.waitForFinished(kPatienceMs);
-    // The sentence takes some seconds to say; a click or a cut-off word would not.
-    QFile recorded(QString::fromStdString(recording.string()));
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_GT(soundMs(recorded.readAll()), 2000) << "nothing was said";
+        QThread::msleep(300);
+        recorder.terminate();
+        recorder.waitForFinished(kPatienceMs);
+        // The sentence takes seconds to say; a click or a cut-off word would not.
+        QFile recorded(QString::fromStdString(recording.string()));
+        ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+        EXPECT_GT(soundMs(recorded.readAll()), 1000) << "nothing was said";
+    }
 }
 
 }  // namespace

@@ -383,11 +383,19 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
         bool betting;  // else the title screen
         const char* blocked;
         const char* told;
+        const char* stay;
+        const char* goodbye;
     } cases[] = {
+        // The game itself was kept: leaving loses the preferences alone.
         {"title screen, preferences", false, kPreferencesFile,
-         "The preferences could not be saved: "},
-        {"title screen, saved game", false, kSavedGameFile, "The game could not be saved: "},
-        {"betting, saved game", true, kSavedGameFile, "The game could not be saved: "},
+         "The preferences could not be saved: ",
+         " Press function key F 12 again to leave without saving the preferences, or any other "
+         "key to go on.",
+         "Leaving the programme without saving the preferences. Goodbye."},
+        {"title screen, saved game", false, kSavedGameFile, "The game could not be saved: ",
+         kStayNotice, "Leaving the programme without saving. Goodbye."},
+        {"betting, saved game", true, kSavedGameFile, "The game could not be saved: ", kStayNotice,
+         "Leaving the programme without saving. Goodbye."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
@@ -413,7 +421,7 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
         const std::string& notice = h->confirm.notices[0];
         EXPECT_TRUE(notice.starts_with(c.told)) << notice;
         EXPECT_NE(notice.find(c.blocked), std::string::npos) << notice;
-        EXPECT_TRUE(notice.ends_with(kStayNotice)) << notice;
+        EXPECT_TRUE(notice.ends_with(c.stay)) << notice;
         EXPECT_EQ(h->transcript.texts("say-sync", before), Phrases{notice});
         if (!c.betting) {
             EXPECT_EQ(h->form->ctl.imgKey(3).Picture, dir.string() + "/f12-0.gif")
@@ -426,28 +434,82 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
         h->key(vk::F12);
         ASSERT_TRUE(h->ended());
         EXPECT_EQ(h->transcript.texts("box").size(), boxes);
-        EXPECT_EQ(h->transcript.texts("say-sync").back(),
-                  "Leaving the programme without saving. Goodbye.");
+        EXPECT_EQ(h->transcript.texts("say-sync").back(), c.goodbye);
         EXPECT_EQ(h->confirm.notices.size(), 1u);
     }
 }
 
-TEST_F(SavedFilesTest, AnyOtherKeyAfterAFailedSaveMakesF12SaveAgain) {
-    fs::create_directories(dir / kSavedGameFile / "inside");
-    auto h = start();
-    h->tick();
-    h->waitForPlayer();
-    h->key(vk::F12);
-    ASSERT_FALSE(h->ended());
-    h->key(vk::Space);
-    h->waitForPlayer();
-    // Room made: the folder gone, the game can be kept.
-    fs::remove_all(dir / kSavedGameFile);
-    h->key(vk::F12);
-    ASSERT_TRUE(h->ended());
-    EXPECT_EQ(h->transcript.texts("say-sync").back(),
-              "Leaving the programme and returning to Windows. Goodbye.");
-    EXPECT_EQ(readFile(dir / kSavedGameFile).substr(0, 12), "100\r\n10\r\n0\r\n");
+// The keys that close the notice's box never reach the game: the box tells
+// how it was closed, and the game does what the notice said. With no box
+// answered, the next key decides.
+TEST_F(SavedFilesTest, TheFailedSaveNoticeIsAnsweredAsItSays) {
+    using Answer = plat::ConfirmBox::WarningAnswer;
+    const struct {
+        const char* closed;
+        Answer answer;
+        int keyAfter;  // 0 for none
+        bool leaves;
+    } cases[] = {
+        {"F12 in the box", {Answer::F12, 0}, 0, true},
+        {"the box closed by the desktop", {Answer::Closed, 0}, 0, true},
+        {"Enter, Escape or Space in the box", {Answer::GoOn, 0}, 0, false},
+        {"any other key after it", {}, vk::Space, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closed);
+        fs::remove_all(dir);
+        fs::create_directories(dir / kSavedGameFile / "inside");
+        auto h = start();
+        h->tick();
+        h->waitForPlayer();
+        h->confirm.warningAnswers.push_back(c.answer);
+        h->key(vk::F12);
+        ASSERT_EQ(h->ended(), c.leaves);
+        if (c.leaves) {
+            EXPECT_EQ(h->transcript.texts("say-sync").back(),
+                      "Leaving the programme without saving. Goodbye.");
+            continue;
+        }
+        if (c.keyAfter != 0) {
+            h->key(c.keyAfter);
+            h->waitForPlayer();
+        }
+        // Going on: room made, the next F12 saves as ever.
+        fs::remove_all(dir / kSavedGameFile);
+        h->key(vk::F12);
+        ASSERT_TRUE(h->ended());
+        EXPECT_EQ(h->transcript.texts("say-sync").back(),
+                  "Leaving the programme and returning to Windows. Goodbye.");
+        EXPECT_EQ(readFile(dir / kSavedGameFile).substr(0, 12), "100\r\n10\r\n0\r\n");
+    }
+}
+
+// Shift+F12 empties the files as it always does, even right after a failed
+// F12, whether pressed in the notice's box or after it.
+TEST_F(SavedFilesTest, ShiftF12AfterAFailedSaveEmptiesTheFiles) {
+    using Answer = plat::ConfirmBox::WarningAnswer;
+    for (const bool inTheBox : {false, true}) {
+        SCOPED_TRACE(inTheBox ? "in the box" : "after the box");
+        fs::remove_all(dir);
+        fs::create_directories(dir / kSavedGameFile / "inside");
+        auto h = start();
+        h->tick();
+        h->waitForPlayer();
+        if (inTheBox) h->confirm.warningAnswers.push_back({Answer::F12, 1});
+        h->key(vk::F12);
+        ASSERT_FALSE(h->ended());
+        fs::remove_all(dir / kSavedGameFile);
+        if (inTheBox) {
+            h->tick();
+        } else {
+            h->key(vk::F12, 1);
+        }
+        ASSERT_TRUE(h->ended());
+        EXPECT_EQ(h->transcript.texts("say-sync").back(),
+                  "Leaving the programme and returning to Windows. Goodbye.");
+        EXPECT_EQ(readFile(dir / kSavedGameFile), "");
+        EXPECT_EQ(readFile(dir / kPreferencesFile), "");
+    }
 }
 
 TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
@@ -492,8 +554,9 @@ TEST_F(SavedFilesTest, VoiceSettingsThatCannotBeStoredAreToldApartFromTheFiles) 
         EXPECT_EQ(notice.find("The game could not be saved"), std::string::npos) << notice;
         if (preferencesBlocked) {
             EXPECT_TRUE(notice.starts_with("The preferences could not be saved: ")) << notice;
-            EXPECT_TRUE(notice.ends_with(std::string(". The voice settings could not be stored.") +
-                                         kStayNotice))
+            EXPECT_TRUE(notice.ends_with(
+                ". The voice settings could not be stored. Press function key F 12 again to leave "
+                "without saving the preferences, or any other key to go on."))
                 << notice;
         } else {
             EXPECT_EQ(notice, "The voice settings could not be stored.");

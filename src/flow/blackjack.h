@@ -55,10 +55,23 @@ public:
     // ---- Game flow ----
     void newgame();
     void quitgame(int shift);
-    // The program is ending other than by F12 (the window closed, the system
-    // asked it to end, the desktop logging out): keeps the game as F12 would
-    // at this moment, silently. Does nothing once F12 has ended the game.
-    void Form_Unload();
+    // What writing the saved files left undone: the sentences that tell the
+    // player, and whether the saved game and the preferences are as asked.
+    struct SaveOutcome {
+        std::string notice;
+        bool filesKept = true;
+        bool gameKept = true;  // the saved game alone
+    };
+    // The window is being closed (the desktop's close, Alt+F4): keeps the game
+    // as F12 would, silently, and lets the window go. When the game cannot be
+    // kept, the player hears and sees why and stays at the table (false); a
+    // second close right after leaves without saving.
+    bool Form_QueryUnload();
+    // The program is ending other than by F12 or a close (the system asked
+    // it to end, the desktop logging out, the display gone): keeps the game
+    // as F12 would at this moment, silently, and returns what could not be
+    // kept. Does nothing once the game has ended.
+    SaveOutcome Form_Unload();
     // Ends the program at once: nothing more of the current tick runs.
     void End();
     bool ended() const { return ended_; }
@@ -154,15 +167,14 @@ private:
     int standChoice(int h);
     void surrenderChoice(int h);
 
-    // What writing the saved files left undone: the sentences that tell the
-    // player, and whether the saved game and the preferences are as asked.
-    struct SaveOutcome {
-        std::string notice;
-        bool filesKept = true;
-    };
     // Writes the saved game, the preferences and the voice settings as F12
     // does; with a modifier (`shift` above 0) both files end empty.
     SaveOutcome writeSavedFiles(int shift);
+    // Tells the player what `saved` could not keep and keeps them at the
+    // table, offering to leave without saving by asking again (F12, or a
+    // second close when `byClose`).
+    void offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose);
+    void leaveUnsaved();
 
     void resetKeyPictures();
     void showSetupPanel();

@@ -36,9 +36,11 @@ struct FlowState {
     // read whole or played. Until a round is laid out the table holds only
     // what was read of it, so leaving writes no saved game over it.
     bool savedGameDamaged = false;
-    // The last F12 could not keep the game; F12 as the next key leaves
-    // without saving.
-    bool leaveUnsavedOnF12 = false;
+    // The last F12 or close could not keep the files; F12 as the next key,
+    // or another close, leaves without saving. `onlyPreferencesUnsaved`: the
+    // game itself was kept.
+    bool leaveUnsavedOffered = false;
+    bool onlyPreferencesUnsaved = false;
     // Options menu: the chosen row, and per row 1 to 4 the first value label
     // (column 1) and the chosen offset (column 2).
     int menuRow = -1;

@@ -2,6 +2,8 @@
 #include "flow/saved_files.h"
 #include "platform/file_read.h"
 
+#include <string_view>
+
 namespace {
 
 constexpr const char* kGoodbye = "Leaving the programme and returning to Windows. Goodbye.";
@@ -10,14 +12,13 @@ constexpr const char* kGoodbye = "Leaving the programme and returning to Windows
 
 void Blackjack::quitgame(int shift) {
     if (flow.mode == DealerTurn) return;
-    if (flow.leaveUnsavedOnF12) {
-        // The player has heard that the game could not be kept, and asks again.
-        engine.speechBusy = 0;
-        engine.speechQueue.clear();
-        sayit2("Leaving the programme without saving. Goodbye.");
-        End();
+    // The player has heard that the files could not be kept, and asks again.
+    // With a modifier they ask for the files emptied, which is tried as ever.
+    if (flow.leaveUnsavedOffered && shift == 0) {
+        leaveUnsaved();
         return;
     }
+    flow.leaveUnsavedOffered = false;
     if (flow.mode > BetweenRounds) {
         engine.currentPhrase =
             "Are you sure you want to leave the programme? Press the enter key to confirm or the "
@@ -40,18 +41,10 @@ void Blackjack::quitgame(int shift) {
 
     const SaveOutcome saved = writeSavedFiles(shift);
     if (!saved.filesKept) {
-        // Leaving now would lose every round since the last save: the player
-        // stays at the table, free to make room and try again, or to leave
-        // without saving with F12 once more.
-        const std::string notice = saved.notice +
-                                   " Press function key F 12 again to leave without saving, or any "
-                                   "other key to go on.";
-        sayit2(notice);
-        svc.confirm.notify(notice);
         if (flow.mode == OpeningScreen) {
             ctl.imgKey(keypic::Down).LoadPicture(engine.tempFolder + "f12-0.gif");
         }
-        flow.leaveUnsavedOnF12 = true;
+        offerToLeaveUnsaved(saved, false);
         return;
     }
     if (!saved.notice.empty()) {
@@ -59,6 +52,73 @@ void Blackjack::quitgame(int shift) {
         svc.confirm.notify(saved.notice);
     }
     sayit2(kGoodbye);
+    End();
+}
+
+bool Blackjack::Form_QueryUnload() {
+    if (ended_) return true;
+    if (flow.leaveUnsavedOffered) {
+        leaveUnsaved();
+        return true;
+    }
+    const SaveOutcome saved = writeSavedFiles(0);
+    if (saved.filesKept) {
+        // Only the voice settings were not stored: worth hearing, not worth
+        // holding the player back.
+        if (!saved.notice.empty()) sayit2(saved.notice);
+        End();
+        return true;
+    }
+    engine.speechBusy = 0;
+    engine.speechQueue.clear();
+    offerToLeaveUnsaved(saved, true);
+    return ended_;
+}
+
+void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
+    // Leaving now would lose every round since the last save: the player
+    // stays at the table, free to make room and try again, or to leave
+    // without saving by asking once more.
+    const std::string unsaved =
+        saved.gameKept ? "leave without saving the preferences" : "leave without saving";
+    const std::string notice =
+        saved.notice +
+        (byClose ? " Close the window again to " + unsaved + ", or press any key to go on."
+                 : " Press function key F 12 again to " + unsaved + ", or any other key to go on.");
+    flow.leaveUnsavedOffered = true;
+    flow.onlyPreferencesUnsaved = saved.gameKept;
+    sayit2(notice);
+    // The keys that close the box never reach the game: the box tells them.
+    const plat::ConfirmBox::WarningAnswer answer = svc.confirm.warn(notice);
+    using Answer = plat::ConfirmBox::WarningAnswer;
+    switch (answer.kind) {
+        case Answer::Closed:
+            leaveUnsaved();
+            break;
+        case Answer::F12:
+            if (answer.shift == 0) {
+                leaveUnsaved();
+            } else {
+                // Shift+F12 empties the files as ever: the game takes the key.
+                flow.leaveUnsavedOffered = false;
+                Form_KeyDown(vk::F12, answer.shift);
+            }
+            break;
+        case Answer::GoOn:
+            flow.leaveUnsavedOffered = false;
+            break;
+        case Answer::Unanswered:
+            // No box was answered: the next key or close decides.
+            break;
+    }
+}
+
+void Blackjack::leaveUnsaved() {
+    engine.speechBusy = 0;
+    engine.speechQueue.clear();
+    sayit2(flow.onlyPreferencesUnsaved
+               ? "Leaving the programme without saving the preferences. Goodbye."
+               : "Leaving the programme without saving. Goodbye.");
     End();
 }
 
@@ -77,6 +137,7 @@ Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
         if (plat::replaceFile(engine.tempFolder + name, bytes, error) || !matters) return;
         tell(std::string(failure) + ": " + error + ".");
         outcome.filesKept = false;
+        if (std::string_view(name) == kSavedGameFile) outcome.gameKept = false;
     };
     // With a modifier both files end empty: only that last step can fail the player.
     const bool emptied = shift > 0;
@@ -98,10 +159,10 @@ Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
     return outcome;
 }
 
-void Blackjack::Form_Unload() {
-    // F12 has saved already, or the player chose to leave without saving.
-    if (ended_) return;
-    writeSavedFiles(0);
+Blackjack::SaveOutcome Blackjack::Form_Unload() {
+    // F12 or a close has saved already, or the player chose to leave without saving.
+    if (ended_) return {};
+    return writeSavedFiles(0);
 }
 
 void Blackjack::End() {

@@ -1,5 +1,6 @@
 #include "platform/canvas.h"
 
+#include <QCloseEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -608,6 +609,14 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
     const int shift = shiftState(event->modifiers()) | ownShiftBit(code);
     if (onKeyDown) onKeyDown(code, shift);
     if (onAfterEvent) onAfterEvent();
+}
+
+void Canvas::closeEvent(QCloseEvent* event) {
+    if (onClose && !onClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {

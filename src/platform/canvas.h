@@ -42,6 +42,9 @@ public:
     std::function<void(Control& control, int item)> onClick;
     // After a key or click has been handed to the game.
     std::function<void()> onAfterEvent;
+    // The window is asked to close (the desktop's close, Alt+F4, the program
+    // quitting); false keeps it open.
+    std::function<bool()> onClose;
 
     // Paints, at the next turn of the event loop, whatever looks different
     // since the last call.
@@ -61,6 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     // Tab is a game key, not a way out of the window.
     bool focusNextPrevChild(bool next) override;
 

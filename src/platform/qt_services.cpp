@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/canvas.h"
 
 namespace plat {
 
@@ -112,6 +115,30 @@ void sizeText(QMessageBox& box, float points) {
     box.setFont(font);
 }
 
+// Learns how a warning box was closed: F12, and the desktop closing the box
+// itself, are the answers that mean leaving.
+class WarningWatch : public QObject {
+public:
+    ConfirmBox::WarningAnswer answer;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        using Answer = ConfirmBox::WarningAnswer;
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_F12) {
+                answer = {Answer::F12, shiftState(key->modifiers())};
+                if (auto* box = qobject_cast<QMessageBox*>(watched)) box->done(QMessageBox::Ok);
+                return true;
+            }
+        } else if (event->type() == QEvent::Close) {
+            // Its buttons and keys hide the box; only the desktop closes it.
+            answer.kind = Answer::Closed;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
 
 bool QtConfirmBox::ask(const std::string& text) {
@@ -131,6 +158,23 @@ void QtConfirmBox::notify(const std::string& text) {
     HoldGate::Scope held(gate_);
     gate_.aboutToHold();
     box.exec();
+}
+
+ConfirmBox::WarningAnswer QtConfirmBox::warn(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    sizeText(box, textPoints_);
+    // Keys the focused button does not take reach the box itself.
+    WarningWatch watch;
+    box.installEventFilter(&watch);
+    HoldGate::Scope held(gate_);
+    gate_.aboutToHold();
+    box.exec();
+    box.removeEventFilter(&watch);
+    // A box ended from outside (the program closing) was not answered.
+    if (watch.answer.kind == WarningAnswer::Unanswered && box.clickedButton() != nullptr) {
+        watch.answer.kind = WarningAnswer::GoOn;
+    }
+    return watch.answer;
 }
 
 }  // namespace plat

@@ -34,6 +34,7 @@ public:
     explicit QtConfirmBox(HoldGate& gate) : gate_(gate) {}
     bool ask(const std::string& text) override;
     void notify(const std::string& text) override;
+    WarningAnswer warn(const std::string& text) override;
     void setTextSize(float points) override { textPoints_ = points; }
 
 private:

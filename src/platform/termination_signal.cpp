@@ -16,6 +16,9 @@ constexpr int kRequests[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler may only write to a pipe; the event loop reads the other end.
 // A signal handler can reach nothing but such a file-wide value.
 int wakeFds[2] = {-1, -1};
+// The requests taken over from their default; the others were ignored when
+// the program started and stay so.
+bool caught[NSIG] = {};
 
 void onRequest(int signal) {
     const int saved = errno;
@@ -26,11 +29,12 @@ void onRequest(int signal) {
 
 }  // namespace
 
-TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
-    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::drain);
-
+void TerminationSignal::catchRequests() {
+    if (wakeFds[0] >= 0) return;
+    if (pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakeFds[0] = wakeFds[1] = -1;
+        return;
+    }
     struct sigaction action {};
     action.sa_handler = onRequest;
     sigemptyset(&action.sa_mask);
@@ -38,15 +42,30 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
     sigset_t requests;
     sigemptyset(&requests);
     for (int signal : kRequests) {
+        struct sigaction inherited {};
+        sigaction(signal, nullptr, &inherited);
+        if (inherited.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
         sigaddset(&requests, signal);
+        caught[signal] = true;
     }
     pthread_sigmask(SIG_UNBLOCK, &requests, nullptr);
 }
 
+TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
+    catchRequests();
+    if (wakeFds[0] < 0) return;
+    // A request already waiting in the pipe is read as soon as the event loop runs.
+    notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::drain);
+}
+
 TerminationSignal::~TerminationSignal() {
     if (wakeFds[0] < 0) return;
-    for (int signal : kRequests) ::signal(signal, SIG_DFL);
+    for (int signal : kRequests) {
+        if (caught[signal]) ::signal(signal, SIG_DFL);
+        caught[signal] = false;
+    }
     delete notifier_;
     close(wakeFds[0]);
     close(wakeFds[1]);

@@ -11,10 +11,16 @@ namespace plat {
 // from) and SIGHUP (that terminal closed), each delivered as a Qt signal in
 // the event loop, where the program can keep its game and end cleanly. Only
 // one may exist at a time. Such a signal that was blocked when the program
-// started is delivered once this exists.
+// started is delivered once this exists. One the program was started to
+// ignore (under nohup, Ctrl+C in a background job) stays ignored.
 class TerminationSignal : public QObject {
     Q_OBJECT
 public:
+    // Takes the requests from now on, before any event loop can see them:
+    // the first thing a program does. They wait until a TerminationSignal
+    // exists to deliver them.
+    static void catchRequests();
+
     explicit TerminationSignal(QObject* parent = nullptr);
     ~TerminationSignal() override;
 

@@ -89,6 +89,14 @@ bool FakeConfirm::ask(const std::string& text) {
     return ok;
 }
 
+plat::ConfirmBox::WarningAnswer FakeConfirm::warn(const std::string& text) {
+    notices.push_back(text);
+    if (warningAnswers.empty()) return {};
+    const WarningAnswer answer = warningAnswers.front();
+    warningAnswers.pop_front();
+    return answer;
+}
+
 std::string MemorySettings::GetSetting(const std::string& app, const std::string& section,
                                        const std::string& key, const std::string& fallback) {
     auto it = values.find(app + "/" + section + "/" + key);

@@ -84,7 +84,11 @@ public:
     explicit FakeConfirm(Transcript& transcript) : transcript_(transcript) {}
     bool ask(const std::string& text) override;
     void notify(const std::string& text) override { notices.push_back(text); }
+    // Recorded among the notices; answered from warningAnswers, else left
+    // unanswered as a box that could not be shown.
+    WarningAnswer warn(const std::string& text) override;
     void answer(bool ok) { answers_.push_back(ok); }
+    std::deque<WarningAnswer> warningAnswers;
     // Notices shown, which the player only acknowledges.
     std::vector<std::string> notices;
     bool unanswered() const { return unanswered_; }
