@@ -5,8 +5,7 @@
 #include "flow/blackjack.h"
 
 std::string faultLogPath(const Blackjack& form) {
-    const std::string& folder = form.engine.tempFolder;
-    return folder.empty() ? std::string() : folder + "pontivar.log";
+    return plat::faultLogIn(form.engine.tempFolder);
 }
 
 EventGuard::EventGuard(Blackjack& form, plat::FaultLog log) : form_(form), log_(std::move(log)) {}

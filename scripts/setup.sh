@@ -38,6 +38,7 @@ groff
 strace
 xvfb
 x11-utils
+xdotool
 "
 
 missing=""

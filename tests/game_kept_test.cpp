@@ -83,6 +83,8 @@ TEST_F(GameKept, AfterF12NothingMoreIsWritten) {
 
 TEST_F(GameKept, AfterF12ChoseToLeaveUnsavedNothingIsWritten) {
     auto h = midRound(120);
+    // The deal has kept the game already.
+    fs::remove(dir / kSavedGameFile);
     fs::create_directories(dir / kSavedGameFile / "inside");
     h->confirm.answer(true);
     h->key(vk::F12);
@@ -121,6 +123,8 @@ TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
 // stays at the table; closing again right after leaves without saving.
 TEST_F(GameKept, AClosingThatCannotKeepTheGameStaysUntilClosedAgain) {
     auto h = midRound(146);
+    // The deal has kept the game already.
+    fs::remove(dir / kSavedGameFile);
     fs::create_directories(dir / kSavedGameFile / "inside");
     const size_t before = h->transcript.size();
     plat::HoldGate gate;

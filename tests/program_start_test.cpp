@@ -25,51 +25,20 @@
 #include "flow/saved_files.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
+#include "real_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Only a program that hangs waits this long; the sanitizer build starts slowly.
-constexpr int kPatienceMs = 60000;
-
-// A home with the game's cache, settings and runtime folders.
-class Home {
-public:
-    Home() {
-        char pattern[] = "/tmp/pontivar-home-XXXXXX";
-        root_ = mkdtemp(pattern);
-        fs::create_directories(cache());
-        fs::create_directories(config());
-        fs::create_directories(root_ / "runtime");
-        for (const fs::path& p : {root_ / "cache", cache(), config(), root_ / "runtime"}) {
-            chmod(p.c_str(), 0700);
-        }
-    }
-    ~Home() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-
-    fs::path cacheHome() const { return root_ / "cache"; }
-    // The player's folder of the game.
-    fs::path cache() const { return root_ / "cache" / "pontivar"; }
-    fs::path config() const { return root_ / "config"; }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CACHE_HOME", QString::fromStdString(cacheHome().string()));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(config().string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        return env;
-    }
-
-private:
-    fs::path root_;
-};
+using real_program::errorOutput;
+using real_program::finishes;
+using real_program::Home;
+using real_program::kPatienceMs;
+using real_program::onDisplay;
+using real_program::plantGameOf146;
+using real_program::startShown;
+using real_program::startXvfb;
+using real_program::windowShown;
 
 // Starts the game in `home`. The requests to end are blocked in it from the
 // first instruction, so one sent at once waits until the game takes it up.
@@ -85,17 +54,6 @@ void start(QProcess& game, const Home& home, std::function<void()> inChild = {})
     });
     game.start(PONTIVAR_GAME, {});
     ASSERT_TRUE(game.waitForStarted(kPatienceMs)) << game.errorString().toStdString();
-}
-
-bool finishes(QProcess& game) {
-    if (game.waitForFinished(kPatienceMs)) return true;
-    game.kill();
-    game.waitForFinished();
-    return false;
-}
-
-std::string errorOutput(QProcess& game) {
-    return game.readAllStandardError().toStdString();
 }
 
 // Asks the game to end, as a desktop's logout does (SIGTERM), or Ctrl+C
@@ -124,22 +82,6 @@ TEST(ProgramStart, RunsToItsFirstTickAndEndsCleanlyWhenAsked) {
     EXPECT_TRUE(isRegularFile(home.config() / "Tovrik.conf"));
 }
 
-// A whole one-deck game of 146 chips, 7 cards dealt, written with LF line
-// ends: the game writes CR LF, so a file rewritten on the way out shows it.
-void plantGameOf146(const Home& home) {
-    std::string game = "146\n10\n3\n2\n1\n";
-    for (int seat = 2; seat <= 4; ++seat) game += "100\n0\n0\n0\n0\n";
-    game += "1\n1\nTrue\n7\n";
-    for (const char* suit : {"s", "h", "c", "d"}) {
-        for (const char* rank :
-             {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
-            game += std::string(rank) + suit + "\n";
-        }
-    }
-    std::string error;
-    ASSERT_TRUE(plat::writeWholeFile(home.cache() / kSavedGameFile, game, error)) << error;
-}
-
 // The game comes back at the next start with the chips that were on the
 // table and the shoe where it stood.
 void expectKeptGameOf146(const Home& home) {
@@ -166,27 +108,6 @@ TEST(ProgramStart, ARequestToEndKeepsTheGame) {
     }
 }
 
-// An X server of the test's own on a free display; empty when Xvfb is not
-// installed or does not start.
-QString startXvfb(QProcess& server) {
-    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
-    if (xvfb.isEmpty()) return {};
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    QByteArray display;
-    while (!display.contains('\n') && server.waitForReadyRead(10000)) {
-        display += server.readAllStandardOutput();
-    }
-    return display.trimmed().isEmpty() ? QString() : ":" + QString(display.trimmed());
-}
-
-// True once a window of that title is on the display.
-bool windowShown(const QString& display, const QString& title) {
-    QProcess tree;
-    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
-    return tree.waitForFinished(kPatienceMs) &&
-           tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
-}
-
 // The display ending under the game (an X server ended at logout, with no
 // session manager to warn the game) ends it on the spot, in the window
 // system's own code: the game is kept all the same.
@@ -198,19 +119,8 @@ TEST(ProgramStart, TheDisplayEndingKeepsTheGame) {
     Home home;
     plantGameOf146(home);
     QProcess running;
-    QProcessEnvironment env = home.environment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display);
-    running.setProcessEnvironment(env);
-    running.start(PONTIVAR_GAME, {});
-    ASSERT_TRUE(running.waitForStarted(kPatienceMs));
-    QElapsedTimer waited;
-    waited.start();
-    while (!windowShown(display, "Pontivar")) {
-        ASSERT_LT(waited.elapsed(), kPatienceMs) << "the window never came";
-        ASSERT_EQ(running.state(), QProcess::Running) << errorOutput(running);
-        QThread::msleep(50);
-    }
+    startShown(running, onDisplay(home, display), display);
+    if (HasFatalFailure()) return;
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(kPatienceMs));
     ASSERT_TRUE(finishes(running)) << "the game hung: " << errorOutput(running);

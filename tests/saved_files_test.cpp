@@ -13,6 +13,7 @@
 #include "flow/saved_files.h"
 #include "game_fixture.h"
 #include "player_folder.h"
+#include "table/shoe.h"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST_F(SavedFilesTest, ASavedGameIsReadAsFarAsItIsSound) {
         {"two solvent seats of four", savedGame({50, 3, 1, 0}, {10, 2, 0, 0}, 4), true, 50, 1},
         {"3 players is no player mode", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 3), false, 50,
          1},
-        {"never shuffled, one deck", savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 1, "312", 0),
-         false, 50, 1},
+        {"never shuffled, one deck, its shoe lines cut off",
+         savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 1, "312", 0), false, 50, 1},
         {"never shuffled, six decks, empty shoe lines",
          savedGame({50, 100, 100, 100}, {10, 0, 0, 0}, 1, 6, "312", 0) +
              std::string(312 * 2, '\n').substr(0, 312 * 2),
@@ -344,13 +345,34 @@ TEST_F(SavedFilesTest, F12WithAModifierLeavesBothFilesEmptyButKeepsTheVoice) {
     }
 }
 
-TEST_F(SavedFilesTest, AGameNeverDealtIsNotOfferedAtTheNextStart) {
-    auto h = start();
-    h->tick();
-    h->key(vk::F12);
-    ASSERT_TRUE(h->ended());
-    EXPECT_NE(readFile(dir / kSavedGameFile).find("True\r\n312\r\n"), std::string::npos);
-    EXPECT_FALSE(start()->form->flow.canResume);
+// A game left before its shoe was built is written with the mark of a shoe
+// to be built, whatever its decks; the next start offers it and builds the
+// shoe before its first card.
+TEST_F(SavedFilesTest, AGameLeftBeforeItsShoeWasBuiltComesBackWithANewShoe) {
+    for (int decks = 1; decks <= 6; ++decks) {
+        SCOPED_TRACE(std::to_string(decks) + " decks");
+        write(kPreferencesFile, "0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n" + std::to_string(decks) + "\r\n");
+        fs::remove(dir / kSavedGameFile);
+        {
+            auto h = start();
+            h->tick();
+            h->key(vk::F12);
+            ASSERT_TRUE(h->ended());
+        }
+        EXPECT_NE(readFile(dir / kSavedGameFile).find("True\r\n312\r\n"), std::string::npos);
+        auto again = start();
+        ASSERT_TRUE(again->form->flow.canResume) << "the game refused a file of its own";
+        EXPECT_FALSE(again->form->flow.savedGameDamaged);
+        again->tick();
+        again->waitForPlayer();
+        again->key(vk::Enter);
+        again->waitForPlayer();
+        const TableState& t = again->form->table;
+        ASSERT_EQ(again->form->flow.mode, Betting);
+        EXPECT_EQ(t.deckCount, decks);
+        EXPECT_EQ(t.shoePosition, 0);
+        EXPECT_TRUE(holdsItsDecks(t));
+    }
 }
 
 TEST_F(SavedFilesTest, ANumberTooLargeForTheMenuStopsAfterTheRowsBeforeIt) {

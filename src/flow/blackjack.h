@@ -170,6 +170,11 @@ private:
     // Writes the saved game, the preferences and the voice settings as F12
     // does; with a modifier (`shift` above 0) both files end empty.
     SaveOutcome writeSavedFiles(int shift);
+    // Keeps the game as the unload handler would, silently, once the opening
+    // deal is dealt and once the round is settled.
+    void keepRound();
+    // What the last keep could not write, so that it is logged only once.
+    std::string keepFault_;
     // Tells the player what `saved` could not keep and keeps them at the
     // table, offering to leave without saving by asking again (F12, or a
     // second close when `byClose`).

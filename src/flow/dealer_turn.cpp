@@ -58,6 +58,7 @@ void Blackjack::dealerDrawsAndStands() {
 
 BlockResult Blackjack::settleRound() {
     resolve();
+    keepRound();
     if (flow.mode == OpeningScreen) return BlockResult::ToPump;
     flow.mode = RoundOver;
     engine.speechQueue += "\tPress the enter key for the next hand.";

@@ -42,5 +42,8 @@ void Blackjack::deal() {
     placeOpeningCard(table, h, position, second);
 
     if (animation && (!dealer || !second)) engine.speechQueue += cardWords(position);
-    if (dealer && second) flow.mode = DealComplete;
+    if (dealer && second) {
+        flow.mode = DealComplete;
+        keepRound();
+    }
 }

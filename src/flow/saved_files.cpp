@@ -166,8 +166,10 @@ bool readSavedGame(const std::string& text, TableState& table) {
     ++next;
     const int n = table.deckCount * 52;
     std::optional<long long> position = number(INT16_MIN, INT16_MAX);
-    // 0 is a freshly shuffled shoe, left before its first card: a game worth keeping.
-    if (!position || *position < 0 || *position > n) return false;
+    // 0 is a freshly shuffled shoe, left before its first card: a game worth
+    // keeping. The mark of a shoe still to be built is written with any number
+    // of decks, so it is taken with any: the next round builds the shoe anew.
+    if (!position || *position < 0 || (*position > n && *position != kShoeSize)) return false;
     table.shoePosition = static_cast<int>(*position);
     for (int i = 1; i <= n; ++i) {
         if (next >= lines.size()) return false;

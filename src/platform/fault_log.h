@@ -7,6 +7,14 @@
 
 namespace plat {
 
+// The log's name in the player's folder.
+inline constexpr const char* kFaultLogFile = "pontivar.log";
+// The log in `folder` (with its trailing "/"); without a folder, empty:
+// standard error only.
+inline std::string faultLogIn(const std::string& folder) {
+    return folder.empty() ? std::string() : folder + kFaultLogFile;
+}
+
 // Faults of the program, each on standard error and, with the time, on a line
 // of a log file: a blind player never hears standard error, but whoever helps
 // them can read the file later. The file is private to the user, never

@@ -37,6 +37,24 @@ std::optional<std::string> readSmallFile(const std::string& path, size_t maxByte
     return out;
 }
 
+namespace {
+
+// A rename lasts only once the folder's own entry is on the disk: until then
+// a power cut may bring the old file back. Past the rename the new file is in
+// place for this and every later start, so a folder that cannot be synced
+// leaves the save as made, not failed.
+void syncFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+}  // namespace
+
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
     std::string temp = path + ".new-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
@@ -70,6 +88,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         unlink(name.data());
         return false;
     }
+    syncFolderOf(path);
     return true;
 }
 

@@ -12,7 +12,9 @@ std::optional<std::string> readSmallFile(const std::string& path, size_t maxByte
 // Replaces the file at `path` with `bytes` so that a crash or a full disk
 // leaves either the old file or the new one whole: the new content goes to a
 // private file beside it, is flushed to the disk, and only then renamed over
-// the old. False, with `error`, when that cannot be done; the old file stays.
+// the old; the folder is flushed after the rename, so that the new file is
+// the one found after a power cut. False, with `error`, when that cannot be
+// done; the old file stays.
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace plat

@@ -42,14 +42,13 @@ std::string resumeProblem(const LeftGame& left, const Blackjack& started) {
         return "";
     }
     const int n = was.deckCount * 52;
-    const bool built = was.shoePosition != kShoeSize || n == kShoeSize;
     const bool dry = was.reshuffleDue || (was.shoePosition > n && was.shoePosition != kShoeSize);
-    const bool offer = built && solvent(was);
+    // A shoe still to be built comes back marked so, whatever its decks.
+    const bool offer = solvent(was);
     if (started.flow.canResume != offer) {
         return offer ? "the game left is not offered for resumption"
                      : "a game that cannot go on is offered for resumption";
     }
-    if (!built) return "";
 
     auto differs = [](const char* what, long long a, long long b) {
         return std::string(what) + " " + std::to_string(a) + " came back as " + std::to_string(b);

@@ -72,11 +72,32 @@ std::string startSession(Session& s, const std::string& folder, harness::MemoryS
     return "";
 }
 
+// Watches the saved game through a session: the game as it stood when a
+// round last kept it on the disk. Only the ticks keep the game, and nothing
+// that is kept changes later in the same ticks without a key.
+class KeptWatch {
+public:
+    explicit KeptWatch(std::string file) : file_(std::move(file)), text_(readWholeFile(file_)) {}
+    void afterTicks(const Session& s) {
+        std::optional<std::string> now = readWholeFile(file_);
+        if (!s.h->ended() && now != text_) kept_ = leftGame(*s.h->form, true);
+        text_ = std::move(now);
+    }
+    const std::optional<LeftGame>& kept() const { return kept_; }
+
+private:
+    std::string file_;
+    std::optional<std::string> text_;
+    std::optional<LeftGame> kept_;
+};
+
 // The game the session left behind for the next start: what F12 saved, or,
-// when the window was closed without it, what was saved before.
+// when the window was closed without it, what the session last kept of its
+// rounds, or else what was saved before.
 std::optional<LeftGame> whatWasLeft(const Session& s, const std::string& folder,
-                                    const std::optional<LeftGame>& before) {
-    if (!s.h->ended()) return before;
+                                    const std::optional<LeftGame>& before,
+                                    const std::optional<LeftGame>& lastKept) {
+    if (!s.h->ended()) return lastKept ? lastKept : before;
     const std::optional<std::string> saved = readWholeFile(folder + kSavedGameFile);
     return leftGame(*s.h->form, saved && !saved->empty());
 }
@@ -198,6 +219,7 @@ RunResult runSeed(const RunOptions& options) {
 
         const Style style = drawStyle(dice);
         long answers = 0;
+        KeptWatch watch(folder + kSavedGameFile);
         // Each line is on disk before it runs, so that a sanitizer that ends
         // the process leaves the script that led there.
         auto play = [&](const std::string& line) {
@@ -230,9 +252,10 @@ RunResult runSeed(const RunOptions& options) {
                 if (dice.chance(5)) play(nextInput(*s.h->form, style, dice));
             }
             play("tick " + std::to_string(ticksToRun(dice)));
+            watch.afterTicks(s);
         }
         if (r.failed) break;
-        left = whatWasLeft(s, folder, left);
+        left = whatWasLeft(s, folder, left, watch.kept());
     }
 
     if (!r.failed) {
@@ -264,6 +287,7 @@ CheckResult checkFolder(const std::string& folder) {
     Session s;
     result.fault = startSession(s, work.path(), settings, nullptr, false, stats);
     if (!result.fault.empty()) return result;
+    KeptWatch watch(work.path() + kSavedGameFile);
     auto playFile = [&](const std::string& name) {
         std::ifstream script(folder + "/" + name);
         std::string line;
@@ -272,13 +296,14 @@ CheckResult checkFolder(const std::string& folder) {
             result.line += 1;
             result.fault = s.player->run(line);
             if (!result.fault.empty()) return false;
+            if (line.rfind("tick ", 0) == 0) watch.afterTicks(s);
         }
         return true;
     };
     if (!playFile("replay.script")) return result;
     if (!fs::exists(folder + "/" + kNextScript)) return result;
 
-    const std::optional<LeftGame> left = whatWasLeft(s, work.path(), std::nullopt);
+    const std::optional<LeftGame> left = whatWasLeft(s, work.path(), std::nullopt, watch.kept());
     Session next;
     result.line = 0;
     result.fault = startSession(next, work.path(), settings, left ? &*left : nullptr, false, stats);

@@ -246,7 +246,7 @@ TEST_F(SoakResume, WhatDoesNotComeBackIsFound) {
         {"a dry shoe", [](soak::LeftGame& l) { l.table.shoePosition = 60; },
          "a shoe that ran dry came back with"},
         {"a shoe never built", [](soak::LeftGame& l) { l.table.shoePosition = kShoeSize; },
-         "a game that cannot go on is offered"},
+         "the shoe position 312 came back as 0"},
     };
     for (const auto& c : cases) {
         soak::LeftGame changed = left;

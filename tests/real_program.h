@@ -1,0 +1,135 @@
+#pragma once
+
+// The real program as a player starts it, in a home of its own, for tests
+// that watch what it leaves on the disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <filesystem>
+#include <string>
+
+#include "flow/saved_files.h"
+#include "platform/file_write.h"
+
+namespace real_program {
+
+// Only a program that hangs waits this long; the sanitizer build starts slowly.
+inline constexpr int kPatienceMs = 60000;
+
+// A home with the game's cache, settings and runtime folders, removed after.
+class Home {
+public:
+    Home() {
+        char pattern[] = "/tmp/pontivar-home-XXXXXX";
+        root_ = mkdtemp(pattern);
+        for (const std::filesystem::path& p : {cache(), config(), root_ / "runtime"}) {
+            std::filesystem::create_directories(p);
+        }
+        for (const std::filesystem::path& p : {cacheHome(), cache(), config(), root_ / "runtime"}) {
+            chmod(p.c_str(), 0700);
+        }
+    }
+    ~Home() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    std::filesystem::path cacheHome() const { return root_ / "cache"; }
+    // The player's folder of the game.
+    std::filesystem::path cache() const { return root_ / "cache" / "pontivar"; }
+    std::filesystem::path config() const { return root_ / "config"; }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CACHE_HOME", QString::fromStdString(cacheHome().string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(config().string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((root_ / "runtime").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+inline std::string errorOutput(QProcess& program) {
+    return program.readAllStandardError().toStdString();
+}
+
+inline bool finishes(QProcess& program) {
+    if (program.waitForFinished(kPatienceMs)) return true;
+    program.kill();
+    program.waitForFinished();
+    return false;
+}
+
+// An X server of the test's own on a free display; empty when Xvfb is not
+// installed or does not start.
+inline QString startXvfb(QProcess& server) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) return {};
+    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(10000)) {
+        display += server.readAllStandardOutput();
+    }
+    return display.trimmed().isEmpty() ? QString() : ":" + QString(display.trimmed());
+}
+
+// True once a window of that title is on the display.
+inline bool windowShown(const QString& display, const QString& title) {
+    QProcess tree;
+    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
+    return tree.waitForFinished(kPatienceMs) &&
+           tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+}
+
+// A one-deck game of 146 chips and a bet of 10, 7 cards dealt from a shoe of
+// ace to king of each suit in turn, written with LF line ends: the game
+// writes CR LF, so any file it writes differs.
+inline void plantGameOf146(const Home& home) {
+    std::string game = "146\n10\n3\n2\n1\n";
+    for (int seat = 2; seat <= 4; ++seat) game += "100\n0\n0\n0\n0\n";
+    game += "1\n1\nTrue\n7\n";
+    for (const char* suit : {"s", "h", "c", "d"}) {
+        for (const char* rank :
+             {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"}) {
+            game += std::string(rank) + suit + "\n";
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(plat::writeWholeFile(home.cache() / kSavedGameFile, game, error)) << error;
+}
+
+// The environment of `home` with the window on the X server at `display`.
+inline QProcessEnvironment onDisplay(const Home& home, const QString& display) {
+    QProcessEnvironment env = home.environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display);
+    return env;
+}
+
+// Starts the game with `env` (from onDisplay) and waits until its window is
+// on `display`.
+inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display) {
+    game.setProcessEnvironment(env);
+    game.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(game.waitForStarted(kPatienceMs));
+    QElapsedTimer waited;
+    waited.start();
+    while (!windowShown(display, "Pontivar")) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "the window never came";
+        ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
+        QThread::msleep(50);
+    }
+}
+
+}  // namespace real_program
