@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
+#include "harness/harness.h"
 #include "screens/colours.h"
 
 namespace {
@@ -85,6 +86,45 @@ TEST_F(ColourWalkTest, ClearHidesWhatScreensShowAndLeavesSurfaceAndLines) {
     EXPECT_TRUE(c.lne(3).Visible);
     EXPECT_TRUE(c.picbox->Visible);
     EXPECT_EQ(c.picbox->BackColor, plat::rgb(0, 64, 0));
+}
+
+// F3 twice, then F9 and Enter: "One Player Game" is white on the table, with
+// no yellow ground. Not the inversions' doing: the new-game dialog writes its
+// title white on no ground of its own on the same label, and the betting
+// screen sets neither, so F9 and Enter alone show it so. Every colour after
+// F3, F3, F9 and Enter is what F9 and Enter alone leave.
+TEST(ColourWalk, TwoInversionsThenANewGameLeaveWhatANewGameAloneLeaves) {
+    const auto newGame = [](bool invertTwice) {
+        harness::Harness h;
+        h.start();
+        h.tick();
+        h.waitForPlayer();
+        if (invertTwice) {
+            h.key(vk::F3);
+            h.key(vk::F3);
+        }
+        for (int key : {vk::F9, vk::Enter}) {
+            h.key(key);
+            h.waitForPlayer();
+        }
+        EXPECT_EQ(h.form->flow.mode, Betting);
+        const plat::Control& title = h.form->ctl.lblOptMenu(0);
+        EXPECT_EQ(title.Caption(), " One Player Game ");
+        EXPECT_TRUE(title.Visible);
+        std::vector<Colour> all = {title.BackStyle, title.ForeColor};
+        for (int i = 0; i < h.form->ctl.Controls.Count(); ++i) {
+            const plat::Control& c = h.form->ctl.Controls.at(i);
+            for (Colour v : {c.BackColor, c.ForeColor, c.FillColor, c.BorderColor}) {
+                all.push_back(plat::resolveColour(v));
+            }
+        }
+        return all;
+    };
+    const std::vector<Colour> alone = newGame(false);
+    ASSERT_GE(alone.size(), 2u);
+    EXPECT_EQ(alone[0], 0) << "no ground of its own";
+    EXPECT_EQ(alone[1], plat::rgb(255, 255, 255));
+    EXPECT_EQ(newGame(true), alone);
 }
 
 }  // namespace

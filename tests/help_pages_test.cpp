@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <regex>
 #include <set>
@@ -102,6 +104,91 @@ TEST(HelpPageLayout, KeysAtTheBottomCornersAndTheMenuLabelInFront) {
     EXPECT_EQ(stack[stack.size() - 3], &c.imgKey(0));
     EXPECT_EQ(stack[stack.size() - 4], c.imgHelp);
     EXPECT_FLOAT_EQ(c.imgHelp->Width, 1280 * 15);
+}
+
+// On a screen wider than 4:3 the page is the 4:3 screen's page of the same
+// height in the middle, its keys with it, as the title screen stands: its
+// letters keep their proportions and the keys stay in the page's green band.
+// On a 3840 x 2160 screen, which is drawn larger, the same holds in its twips.
+TEST(HelpPageLayout, AWideScreenShowsThe4By3PageOfItsHeightInItsMiddle) {
+    const auto page = [](int width, int height) {
+        harness::Options o;
+        o.screenWidth = width;
+        o.screenHeight = height;
+        harness::Harness h(o);
+        h.start();
+        h.tick();
+        h.key(vk::F1);
+        const FormControls& c = h.form->ctl;
+        std::vector<std::array<float, 4>> boxes;
+        for (const plat::Control* shown : {c.imgHelp, &c.imgKey(0), &c.imgKey(1)}) {
+            EXPECT_TRUE(shown->Visible);
+            boxes.push_back({shown->Left, shown->Top, shown->Width, shown->Height});
+        }
+        EXPECT_FLOAT_EQ(c.imgHelp->Height, c.picbox->Height);
+        return std::pair{boxes, c.picbox->Width};
+    };
+    const struct {
+        int width;
+        int height;
+        int squareWidth;  // the 4:3 screen of the same height
+    } cases[] = {{1920, 1080, 1440}, {2560, 1080, 1440}, {2560, 1440, 1920}, {3840, 2160, 2880}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto [wide, wideWidth] = page(c.width, c.height);
+        const auto [square, squareWidth] = page(c.squareWidth, c.height);
+        const float shift = (wideWidth - squareWidth) / 2;
+        ASSERT_EQ(wide.size(), square.size());
+        for (size_t i = 0; i < wide.size(); ++i) {
+            EXPECT_NEAR(wide[i][0] - shift, square[i][0], 1) << i;
+            for (size_t e = 1; e < 4; ++e) EXPECT_NEAR(wide[i][e], square[i][e], 1) << i;
+        }
+        EXPECT_NEAR(wide[0][2] * 3, wide[0][3] * 4, 4) << "the page is 4:3";
+    }
+}
+
+// Beside the page on a wide screen the table shows in its own colour, not
+// the keys of the betting screen beneath, which run to the screen's edges;
+// inverted with the table by F3, and gone with the page.
+TEST(HelpPageLayout, BesideThePageTheTableShowsAndNothingOfThePhaseBeneath) {
+    for (int width : {1280, 1920}) {
+        SCOPED_TRACE(width);
+        harness::Options o;
+        o.screenWidth = width;
+        o.screenHeight = 1024;
+        harness::Harness h(o);
+        h.start();
+        h.tick();
+        h.waitForPlayer();
+        Blackjack& g = *h.form;
+        g.flow.mode = OpeningScreen;
+        g.newround();
+        h.waitForPlayer();
+        const FormControls& c = g.ctl;
+        ASSERT_TRUE(c.lblOptMenu(2).Visible) << "the betting keys' captions";
+        h.key(vk::F1);
+        h.key(vk::F3);
+        const plat::Control& surround = c.shpBar(0);
+        if (width == 1280) {
+            EXPECT_FALSE(surround.Visible) << "the page covers a 5:4 screen";
+            continue;
+        }
+        ASSERT_TRUE(surround.Visible);
+        EXPECT_EQ(
+            (std::array<float, 4>{surround.Left, surround.Top, surround.Width, surround.Height}),
+            (std::array<float, 4>{0, 0, c.picbox->Width, c.picbox->Height}));
+        EXPECT_EQ(surround.FillStyle, 0);
+        EXPECT_EQ(surround.FillColor, c.picbox->BackColor);
+        EXPECT_EQ(c.picbox->BackColor, plat::rgb(255, 191, 255)) << "inverted";
+        const auto& stack = c.Controls.stacking();
+        const auto page = std::find(stack.begin(), stack.end(), c.imgHelp);
+        ASSERT_NE(page, stack.begin());
+        EXPECT_EQ(*(page - 1), &surround) << "just beneath the page, over all the rest";
+        h.key(vk::Escape);
+        EXPECT_EQ(g.flow.mode, Betting);
+        EXPECT_FALSE(surround.Visible);
+        EXPECT_TRUE(c.lblOptMenu(2).Visible);
+    }
 }
 
 }  // namespace

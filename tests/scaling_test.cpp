@@ -40,18 +40,19 @@ TEST(Scaling, ControlsFontsAndLinesFollowTheScreen) {
     EXPECT_EQ(c.lne(0).BorderWidth, 5) << "pen widths are not scaled";
 }
 
-// Up to 1440 pixels of height a pixel is 15 twips; a taller screen is laid
-// out as the screen of its shape 1440 pixels high, and the window draws it
+// Up to 1168 pixels of height a pixel is 15 twips; a taller screen is laid
+// out as the screen of its shape 1168 pixels high, and the window draws it
 // larger.
-TEST(Scaling, ATallScreenIsMeasuredAsTheScreenOfItsShape1440PixelsHigh) {
+TEST(Scaling, ATallScreenIsMeasuredAsTheScreenOfItsShape1168PixelsHigh) {
     const struct {
         Screen pixels;
         int widthTwips;
         int heightTwips;
     } cases[] = {
-        {{1920, 1080}, 28800, 16200}, {{2560, 1440}, 38400, 21600}, {{3440, 1440}, 51600, 21600},
-        {{3840, 2160}, 38400, 21600}, {{2880, 2160}, 28800, 21600}, {{2560, 1600}, 34560, 21600},
-        {{5120, 2880}, 38400, 21600}, {{1200, 1920}, 13500, 21600}, {{3001, 2000}, 32411, 21600},
+        {{1920, 1080}, 28800, 16200}, {{1557, 1168}, 23355, 17520}, {{1920, 1200}, 28032, 17520},
+        {{2560, 1440}, 31147, 17520}, {{3440, 1440}, 41853, 17520}, {{3840, 2160}, 31147, 17520},
+        {{2880, 2160}, 23360, 17520}, {{2560, 1600}, 28032, 17520}, {{5120, 2880}, 31147, 17520},
+        {{1200, 1920}, 10950, 17520}, {{3001, 2000}, 26289, 17520},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pixels.width) + "x" + std::to_string(c.pixels.height));

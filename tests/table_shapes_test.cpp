@@ -1,9 +1,10 @@
 // The table on screens of every shape. On a 4:3 screen the layouts keep their
 // own arithmetic; on a wider one the same table stands in the middle, so that
 // no card covers a control it leaves free at 4:3 and nothing goes off the
-// screen that stays on it at 4:3. A screen taller than 1440 pixels shows the
-// table of its shape at 1440 pixels, enlarged. Played through the replay
-// program, whose `layout` command lists what the window shows.
+// screen that stays on it at 4:3. A screen taller than the tallest laid out
+// as it is (1168 pixels) shows the table of its shape at that height,
+// enlarged. Played through the replay program, whose `layout` command lists
+// what the window shows.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +31,7 @@
 #include "picture_difference.h"
 #include "platform/canvas.h"
 #include "platform/rounding.h"
+#include "platform/screen_twips.h"
 
 namespace {
 
@@ -264,9 +267,10 @@ TEST_F(TableShapes, AWiderScreenShowsThe4By3TableOfItsHeightInItsMiddle) {
     }
 }
 
-// The places and sizes that the table had before tall screens were laid out
-// at 1440 pixels, printed then by the replay (tests/scripts/table-*.layout).
-TEST_F(TableShapes, UpTo1440PixelsHighEveryPlaceAndSizeStaysAsItWas) {
+// The places and sizes the replay printed (tests/scripts/table-*.layout): at
+// 1920 x 1080 those the table had before tall screens were drawn larger, at
+// 2560 x 1440 those it has had since screens taller than 1168 pixels are.
+TEST_F(TableShapes, EveryPlaceAndSizeStaysAsRecorded) {
     for (Screen screen : {Screen{1920, 1080}, Screen{2560, 1440}}) {
         for (const auto& [s, file] :
              {std::pair{&kScenarios[0], "solo"}, {&kScenarios[1], "four"}}) {
@@ -286,27 +290,32 @@ TEST_F(TableShapes, UpTo1440PixelsHighEveryPlaceAndSizeStaysAsItWas) {
 
 // At 3840 x 2160 the cards once grew 2.3 times for a screen twice as large:
 // the players' cards ran off the bottom and the dealer's covered the
-// insurance banner. A screen taller than 1440 pixels shows, at every moment,
-// the screen of its shape 1440 pixels high, each control larger by the ratio
-// of the heights, up to the rounding of both to whole pixels.
-TEST_F(TableShapes, ATallScreenShowsTheScreenOfItsShapeAt1440PixelsEnlarged) {
+// insurance banner. A screen taller than the tallest laid out as it is shows,
+// at every moment, the screen of its shape at that height, each control
+// larger by the ratio of the heights, up to the rounding of both to whole
+// pixels and of that screen's width.
+TEST_F(TableShapes, ATallScreenShowsTheScreenOfItsShapeAtTheTallestEnlarged) {
+    constexpr int kTallest = plat::kTallestScreenLaidOut;
     const struct {
         Screen tall;
-        Screen at1440;
-    } pairs[] = {
-        {{3840, 2160}, {2560, 1440}}, {{2880, 2160}, {1920, 1440}}, {{2560, 1600}, {2304, 1440}}};
+        Screen atTallest;
+    } pairs[] = {{{3840, 2160}, {2076, kTallest}},
+                 {{2880, 2160}, {1557, kTallest}},
+                 {{2560, 1600}, {1869, kTallest}},
+                 {{2560, 1440}, {2076, kTallest}}};
     for (const Scenario* s : {&kScenarios[0], &kScenarios[1], &kAroundTheTable}) {
         for (const auto& pair : pairs) {
             SCOPED_TRACE(std::string(s->name) + " on " + pair.tall.text());
             const Replayed tall = replay(*s, pair.tall);
-            const Replayed reference = replay(*s, pair.at1440);
+            const Replayed reference = replay(*s, pair.atTallest);
             EXPECT_EQ(tall.transcript, reference.transcript);
             expectEachMomentHeard(*s, tall);
             ASSERT_EQ(reference.layouts.size(), s->moments.size());
             ASSERT_EQ(tall.layouts.size(), reference.layouts.size());
-            const double f = static_cast<double>(pair.tall.height) / pair.at1440.height;
-            // Each edge rounded once at each size.
-            const double slack = f / 2 + 0.5;
+            const double f = static_cast<double>(pair.tall.height) / pair.atTallest.height;
+            // Each edge rounded once at each size, and the smaller screen's
+            // width, which centres the table, to whole pixels.
+            const double slack = f + 0.5;
             for (size_t m = 0; m < tall.layouts.size(); ++m) {
                 SCOPED_TRACE(std::string("at \"") + s->moments[m] + "\"");
                 const auto& big = tall.layouts[m];
@@ -331,14 +340,59 @@ TEST_F(TableShapes, ATallScreenShowsTheScreenOfItsShapeAt1440PixelsEnlarged) {
     }
 }
 
-// On a big screen the dealer's cards reach down to the pool's chip count
-// (at 4K it read "0 chips" for 90): the count stays in front of them.
+// A game started on `screen` in this process, laid out as it is up to
+// `tallest` pixels of height.
+std::unique_ptr<harness::Harness> startedOn(Screen screen, int tallest) {
+    harness::Options o;
+    o.screenWidth = screen.width;
+    o.screenHeight = screen.height;
+    o.tallestScreenLaidOut = tallest;
+    auto h = std::make_unique<harness::Harness>(o);
+    h->start();
+    return h;
+}
+
+// Plays the scenario; `atLayout` is called at each of its moments.
+void playMoments(const Scenario& s, harness::Harness& h, const std::function<void()>& atLayout) {
+    std::istringstream script(s.script);
+    std::ostringstream heard;
+    std::ostringstream errors;
+    std::string piece;
+    for (std::string line; std::getline(script, line);) {
+        if (line != "layout") {
+            piece += line + "\n";
+            continue;
+        }
+        std::istringstream part(piece);
+        ASSERT_EQ(harness::runScript(part, heard, errors, h), 0) << errors.str();
+        piece.clear();
+        atLayout();
+    }
+}
+
+// The layouts of a scenario played in this process on `screen`, laid out as
+// it is up to `tallest` pixels of height.
+std::vector<std::vector<LaidOutControl>> layoutsInProcess(const Scenario& s, Screen screen,
+                                                          int tallest) {
+    const auto h = startedOn(screen, tallest);
+    std::vector<std::vector<LaidOutControl>> layouts;
+    playMoments(s, *h, [&] {
+        layouts.push_back(
+            harness::visibleLayout(h->form->ctl.Controls, screen.width, screen.height));
+    });
+    return layouts;
+}
+
+// Laid out as it is on a big screen, the dealer's cards reach down to the
+// pool's chip count (at 4K it read "0 chips" for 90): the count stays in
+// front of them. Such screens are now drawn larger from the tallest laid out
+// as it is, where the cards end above the count.
 TEST_F(TableShapes, TheChipCountIsReadInFrontOfTheDealersCards) {
     for (Screen screen : {Screen{2880, 2160}, Screen{3840, 2160}}) {
         SCOPED_TRACE(screen.text());
-        const Replayed settled = replay(kScenarios[1], screen);
-        ASSERT_EQ(settled.layouts.size(), 3u);
-        const auto& layout = settled.layouts[2];
+        const auto settled = layoutsInProcess(kScenarios[1], screen, screen.height);
+        ASSERT_EQ(settled.size(), 3u);
+        const auto& layout = settled[2];
         size_t pool = layout.size();
         for (size_t i = 0; i < layout.size(); ++i) {
             if (layout[i].name == "lblAmt(0)") pool = i;
@@ -353,6 +407,19 @@ TEST_F(TableShapes, TheChipCountIsReadInFrontOfTheDealersCards) {
             EXPECT_LT(i, pool) << layout[i].name << " is drawn over the chip count";
         }
         EXPECT_GT(reaching, 0) << "the dealer's cards reach the count at this size";
+
+        const auto drawnLarger =
+            layoutsInProcess(kScenarios[1], screen, plat::kTallestScreenLaidOut);
+        ASSERT_EQ(drawnLarger.size(), 3u);
+        const auto& shown = drawnLarger[2];
+        for (const LaidOutControl& pool : shown) {
+            if (pool.name != "lblAmt(0)") continue;
+            for (const LaidOutControl& c : shown) {
+                if (c.name.rfind("imgCard(", 0) == 0) {
+                    EXPECT_FALSE(overlap(c, pool)) << c.name;
+                }
+            }
+        }
     }
 }
 
@@ -424,29 +491,14 @@ TEST(TableShapesDeal, CardsOfTheDealOnA4By3ScreenAndAWiderOne) {
 // moment as the window draws it, and the game as it stands.
 void drawMoments(const Scenario& s, Screen screen,
                  const std::function<void(const QImage&, const Blackjack&)>& look) {
-    harness::Options o;
-    o.screenWidth = screen.width;
-    o.screenHeight = screen.height;
-    harness::Harness h(o);
-    h.start();
-    plat::Canvas canvas(h.form->ctl.Controls);
+    const auto h = startedOn(screen, plat::kTallestScreenLaidOut);
+    plat::Canvas canvas(h->form->ctl.Controls);
     canvas.resize(screen.width, screen.height);
-    std::istringstream script(s.script);
-    std::ostringstream heard;
-    std::ostringstream errors;
-    std::string piece;
-    for (std::string line; std::getline(script, line);) {
-        if (line != "layout") {
-            piece += line + "\n";
-            continue;
-        }
-        std::istringstream part(piece);
-        ASSERT_EQ(harness::runScript(part, heard, errors, h), 0) << errors.str();
-        piece.clear();
+    playMoments(s, *h, [&] {
         const QImage shot = canvas.grab().toImage();
         ASSERT_EQ(shot.size(), QSize(screen.width, screen.height));
-        look(shot, *h.form);
-    }
+        look(shot, *h->form);
+    });
 }
 
 // The same moments drawn by the real canvas, saved for a look
@@ -455,8 +507,9 @@ void drawMoments(const Scenario& s, Screen screen,
 TEST(TableShapesScreenshots, EachMomentOnEachShape) {
     QDir().mkpath(PONTIVAR_SCREENSHOTS);
     const QColor tableGreen(0, 64, 0);
-    for (Screen screen : {Screen{1440, 1080}, Screen{1920, 1080}, Screen{1920, 1200},
-                          Screen{2560, 1080}, Screen{2880, 2160}, Screen{3840, 2160}}) {
+    for (Screen screen :
+         {Screen{1440, 1080}, Screen{1920, 1080}, Screen{1920, 1200}, Screen{2560, 1080},
+          Screen{2560, 1440}, Screen{2880, 2160}, Screen{3840, 2160}}) {
         for (const Scenario& s : kScenarios) {
             SCOPED_TRACE(std::string(s.name) + " on " + screen.text());
             int moment = 0;
@@ -511,7 +564,7 @@ TEST(TableShapesScreenshots, A3840By2160ScreenDrawsThe2560By1440TableEnlarged) {
 
 // The menu label and the menu's lists grow with the screen's height, as the
 // table's fonts do; the lists open beside the label at any size. Sizes are
-// compared as the window shows them: above 1440 pixels of height the table
+// compared as the window shows them: above 1168 pixels of height the table
 // surface is drawn larger than its twips.
 TEST(TableShapesScreenshots, TheMenuLabelAndItsListsGrowWithTheScreen) {
     QDir().mkpath(PONTIVAR_SCREENSHOTS);

@@ -60,7 +60,13 @@ TEST_F(WindowScreenshot, TheTitleScreenAndAHelpPageWithTheirPictures) {
     h.key(vk::F1);
     h.key(vk::F1);
     QImage page = shot("help-page-1");
-    EXPECT_EQ(at(page, 1500, 300), QColor(0, 146, 64)) << "the page's green top band";
+    // On this 16:9 screen the 4:3 page stands in the middle, the table's
+    // green either side.
+    const plat::Control& picture = *h.form->ctl.imgHelp;
+    EXPECT_EQ(at(page, picture.Left + 1500, 300), QColor(0, 146, 64))
+        << "the page's green top band";
+    EXPECT_EQ(at(page, picture.Left / 2, 8100), QColor(0, 64, 0)) << "the table on the left";
+    EXPECT_EQ(at(page, 28800 - picture.Left / 2, 8100), QColor(0, 64, 0)) << "and on the right";
 }
 
 TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {

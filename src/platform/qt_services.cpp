@@ -99,7 +99,12 @@ bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& sec
     // QSettings writes under a lock file of its own beside the file.
     if (!makeWayForFile(path) || !makeWayForFile(path + ".lock")) return false;
     QSettings s(path, QSettings::IniFormat);
-    s.setValue(QString::fromStdString(section + "/" + key), QString::fromStdString(value));
+    const QString name = QString::fromStdString(section + "/" + key);
+    const QString text = QString::fromStdString(value);
+    // The game keeps its settings at every round: a value already stored
+    // costs no write and no flush.
+    if (s.status() == QSettings::NoError && s.value(name).toString() == text) return true;
+    s.setValue(name, text);
     s.sync();
     return s.status() == QSettings::NoError;
 }

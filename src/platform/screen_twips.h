@@ -11,19 +11,25 @@ struct ScreenTwips {
 };
 
 // The table's layouts were drawn for 15 twips a pixel, and their sizes and
-// offsets fit one another up to 1440 pixels of height; above that the cards
-// outgrow the screen. So a taller screen is measured as the screen of the same
-// shape 1440 pixels high: its pixels count fewer twips each, and the window,
-// which fits the table surface to the screen, draws everything larger by the
-// ratio of the heights, as a desktop scaled up would.
+// offsets fit one another up to 1168 pixels of height: above that the cards
+// of the opening deal run past the bottom, then the hands' cards, and the
+// chip counts come down onto the dealer's cards, while the captions above a
+// split hand reach further into its choices. So a taller screen is measured
+// as the screen of the same shape 1168 pixels high: its pixels count fewer
+// twips each, and the window, which fits the table surface to the screen,
+// draws everything larger by the ratio of the heights, as a desktop scaled
+// up would.
 inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kTallestScreenLaidOut = 1440;  // pixels
+inline constexpr int kTallestScreenLaidOut = 1168;  // pixels
 
-inline ScreenTwips screenTwips(int widthPixels, int heightPixels) {
-    if (heightPixels <= kTallestScreenLaidOut) {
+// `tallest` is the game's own unless the table is to be seen laid out on a
+// taller screen as it is.
+inline ScreenTwips screenTwips(int widthPixels, int heightPixels,
+                               int tallest = kTallestScreenLaidOut) {
+    if (heightPixels <= tallest) {
         return {widthPixels * kTwipsPerPixel, heightPixels * kTwipsPerPixel};
     }
-    constexpr int height = kTallestScreenLaidOut * kTwipsPerPixel;
+    const int height = tallest * kTwipsPerPixel;
     const double width = static_cast<double>(widthPixels) * height / heightPixels;
     return {static_cast<int>(std::lround(width)), height};
 }

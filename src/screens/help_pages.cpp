@@ -1,5 +1,6 @@
 #include "flow/blackjack.h"
 #include "platform/text_encoding.h"
+#include "screens/table_area.h"
 
 namespace {
 
@@ -12,8 +13,13 @@ bool screenLaidOutByDisplay(int mode) {
 
 void Blackjack::showhelp() {
     const int n = flow.helpPage;
-    const float W = static_cast<float>(svc.host.screenWidth());
-    const float H = static_cast<float>(svc.host.screenHeight());
+    // On a screen wider than 4:3 the page of a 4:3 screen of the same height
+    // stands in the middle, as the title screen does, so that its letters keep
+    // their proportions and its keys stay in the band the picture keeps for
+    // them; the table shows either side.
+    const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
+    const auto W = static_cast<float>(area.width);
+    const auto H = static_cast<float>(svc.host.screenHeight());
 
     if (flow.mode != Help) {
         // What the two shared key pictures showed, for a phase whose screen is
@@ -27,12 +33,34 @@ void Blackjack::showhelp() {
 
     engine.speechQueue = helpText(n);
 
+    // Beside the page the table's own colour, over whatever the phase beneath
+    // shows there (the betting keys run to the screen's edges). The control
+    // is one that no other screen shows; on a 4:3 or narrower screen the
+    // page covers the whole screen, and it stays hidden.
+    plat::Control& surround = ctl.shpBar(0);
+    if (area.width < svc.host.screenWidth()) {
+        const plat::Colour ground = ctl.picbox->BackColor;
+        surround.Shape = plat::ShapeRectangle;
+        surround.BackStyle = 1;
+        surround.BackColor = ground;
+        surround.FillStyle = 0;
+        surround.FillColor = ground;
+        surround.setBorderStyle(0);
+        surround.DrawMode = plat::drawmode::CopyPen;
+        surround.Left = 0;
+        surround.Top = 0;
+        surround.Width = ctl.picbox->Width;
+        surround.Height = ctl.picbox->Height;
+        surround.ZOrder(0);
+        surround.Visible = true;
+    }
+
     plat::Control& page = *ctl.imgHelp;
     page.LoadPicture(engine.tempFolder + "help" + std::to_string(n) + ".gif");
     page.Height = ctl.picbox->Height;
-    page.Width = ctl.picbox->Width;
+    page.Width = W;
     page.Top = 0;
-    page.Left = 0;
+    page.Left = static_cast<float>(area.left);
     page.setBorderStyle(0);
     page.ZOrder(0);
     page.Visible = true;
@@ -44,7 +72,7 @@ void Blackjack::showhelp() {
     next.Width = W * 0.22f;
     next.Height = next.Width / 3;
     next.Top = H - next.Height - 600;
-    next.Left = 600;
+    next.Left = static_cast<float>(area.left) + 600;
     next.Visible = true;
     next.ZOrder(0);
 
@@ -53,7 +81,7 @@ void Blackjack::showhelp() {
     leave.Width = W * 0.22f;
     leave.Height = leave.Width / 3;
     leave.Top = H - leave.Height - 600;
-    leave.Left = W - leave.Width - 600;
+    leave.Left = static_cast<float>(area.right()) - leave.Width - 600;
     leave.Visible = true;
     leave.ZOrder(0);
 
@@ -73,6 +101,8 @@ void Blackjack::showhelp() {
 }
 
 void Blackjack::restoreHelpKeys() {
+    // The table beside the page goes with the page.
+    ctl.shpBar(0).Visible = false;
     if (screenLaidOutByDisplay(flow.mode)) return;
     for (int i = 0; i <= 1; ++i) {
         plat::Control& key = ctl.imgKey(i);

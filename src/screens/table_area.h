@@ -8,8 +8,8 @@
 // from the height, and they fit one another on a 4:3 screen. On a wider screen
 // the cards would outgrow their rows, so the table keeps the width of a 4:3
 // screen of the same height and stands in the middle; a 4:3 or narrower screen
-// gives it the whole width. The title screen stands in the same place, so
-// that its picture keeps its proportions.
+// gives it the whole width. The title screen and the help pages stand in the
+// same place, so that their pictures keep their proportions.
 struct TableArea {
     long left = 0;
     long width = 0;

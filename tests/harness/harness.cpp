@@ -25,13 +25,17 @@ std::string makePrivateFolder() {
     return "";
 }
 
+// The screen as the game measures it, as the window would.
+plat::ScreenTwips screenOf(const Options& o) {
+    return plat::screenTwips(o.screenWidth, o.screenHeight, o.tallestScreenLaidOut);
+}
+
 }  // namespace
 
 Harness::Harness(Options options)
     : screenWidth(options.screenWidth),
       screenHeight(options.screenHeight),
-      host(transcript, plat::screenTwips(options.screenWidth, options.screenHeight).width,
-           plat::screenTwips(options.screenWidth, options.screenHeight).height),
+      host(transcript, screenOf(options).width, screenOf(options).height),
       voice(transcript, options.voiceNames),
       sound(transcript),
       confirm(transcript),

@@ -9,6 +9,7 @@
 #include "harness/fakes.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
+#include "platform/screen_twips.h"
 #include "platform/settings_store.h"
 #include "platform/text_measurer.h"
 
@@ -19,6 +20,9 @@ struct Options {
     // (platform/screen_twips.h).
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // The tallest screen laid out at 15 twips a pixel; the game's unless a
+    // test tries another.
+    int tallestScreenLaidOut = plat::kTallestScreenLaidOut;
     // The per-user folder with a trailing "/"; empty makes a fresh private
     // folder that is removed with the harness.
     std::string userFolder;

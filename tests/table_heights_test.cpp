@@ -1,0 +1,458 @@
+// The table at every height. Each phase of a round is laid out on screens of
+// four shapes, from 768 pixels high up to the tallest screen the table is
+// laid out on as it is, and on taller screens, which show that one drawn
+// larger: every control stays on the screen, and no caption is written over
+// another control or another caption. One pixel taller, laid out as it is,
+// the table no longer holds: the tallest screen is as tall as it can be.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+#include "platform/screen_twips.h"
+
+namespace {
+
+// A rectangle in twips of the table surface, or in pixels of the screen.
+struct Box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    bool empty() const { return right <= left || bottom <= top; }
+    bool meets(const Box& o) const {
+        return !empty() && !o.empty() && left < o.right && o.left < right && top < o.bottom &&
+               o.top < bottom;
+    }
+};
+
+// What a shown control draws on the table.
+struct Drawn {
+    std::string name;   // "imgCard(3)"
+    std::string array;  // "imgCard"
+    Box box;            // in pixels of the screen, edges rounded as `layout` rounds them
+    bool caption = false;
+};
+
+Box boxOf(const plat::Control& c) {
+    if (c.kind() == plat::ControlKind::Line) {
+        return {std::min(c.X1, c.X2), std::min(c.Y1, c.Y2), std::max(c.X1, c.X2),
+                std::max(c.Y1, c.Y2)};
+    }
+    return {c.Left, c.Top, c.Left + c.Width, c.Top + c.Height};
+}
+
+// The letters of a label that has no ground of its own: where the window
+// writes them (from the top, aligned as the label says, at 15 twips a pixel
+// as the layouts measure text), from the top of the tallest letter to the
+// foot of the lowest. A caption that wraps counts its whole lines.
+Box letters(const plat::Control& c) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(3780);  // 96 dpi
+    device.setDotsPerMeterY(3780);
+    QFont font(QString::fromStdString(c.FontName()));
+    font.setPointSizeF(std::max(0.1f, c.FontSize()));
+    font.setBold(c.FontBold());
+    const QFontMetricsF metrics(font, &device);
+    const Box box = boxOf(c);
+    const QRectF inside(box.left / 15, box.top / 15, (box.right - box.left) / 15,
+                        (box.bottom - box.top) / 15);
+    const QString caption = QString::fromStdString(c.Caption());
+    const double advance = metrics.horizontalAdvance(caption);
+    QRectF text;
+    if (!caption.contains('\n') && !caption.contains('\r') &&
+        (c.AutoSize() || advance <= inside.width())) {
+        double x = inside.left();
+        if (c.Alignment == 2) x += (inside.width() - advance) / 2;
+        if (c.Alignment == 1) x = inside.right() - advance;
+        const QRectF ink = metrics.tightBoundingRect(caption);
+        text = QRectF(x + ink.left(), inside.top() + metrics.ascent() + ink.top(), ink.width(),
+                      ink.height());
+    } else {
+        text = metrics.boundingRect(inside, Qt::AlignTop | Qt::TextWordWrap, caption);
+    }
+    if (!c.AutoSize()) text = text.intersected(inside);
+    return {text.left() * 15, text.top() * 15, text.right() * 15, text.bottom() * 15};
+}
+
+// The painted part of each picture file met, in fractions of the picture.
+using PictureParts = std::map<std::string, QRectF>;
+
+// What an image paints: its picture's pixels that are neither clear nor of
+// the picture's own ground (the colour of its corner), stretched as the image
+// stretches the picture.
+Box paintedPart(const plat::Control& c, PictureParts& parts) {
+    auto found = parts.find(c.Picture);
+    if (found == parts.end()) {
+        const QImage picture(QString::fromStdString(c.Picture));
+        QRectF part(0, 0, 1, 1);
+        if (!picture.isNull()) {
+            const QRgb ground = picture.pixel(0, 0);
+            int left = picture.width();
+            int top = picture.height();
+            int right = -1;
+            int bottom = -1;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb p = picture.pixel(x, y);
+                    if (qAlpha(p) == 0 || p == ground) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            if (right >= 0) {
+                part = QRectF(static_cast<double>(left) / picture.width(),
+                              static_cast<double>(top) / picture.height(),
+                              static_cast<double>(right + 1 - left) / picture.width(),
+                              static_cast<double>(bottom + 1 - top) / picture.height());
+            }
+        }
+        found = parts.emplace(c.Picture, part).first;
+    }
+    const Box box = boxOf(c);
+    const double w = box.right - box.left;
+    const double h = box.bottom - box.top;
+    const QRectF& f = found->second;
+    return {box.left + f.left() * w, box.top + f.top() * h, box.left + f.right() * w,
+            box.top + f.bottom() * h};
+}
+
+// Every shown control that draws on the table, in pixels of the screen.
+std::vector<Drawn> drawnControls(const harness::Harness& h, PictureParts& parts) {
+    const plat::Control& surface = *h.form->ctl.picbox;
+    const double across = surface.Width / h.screenWidth;
+    const double down = surface.Height / h.screenHeight;
+    std::vector<Drawn> out;
+    for (const plat::Control* c : h.form->ctl.Controls.stacking()) {
+        if (!c->Visible) continue;
+        Box twips = boxOf(*c);
+        bool caption = false;
+        switch (c->kind()) {
+            case plat::ControlKind::Label:
+                caption = !c->Caption().empty();
+                if (c->BackStyle != 1 && c->BorderStyle() != 1) {
+                    if (!caption) continue;
+                    twips = letters(*c);
+                }
+                break;
+            case plat::ControlKind::Image:
+                if (c->Picture.empty()) continue;
+                twips = paintedPart(*c, parts);
+                break;
+            case plat::ControlKind::Shape:
+            case plat::ControlKind::Line:
+                break;
+            default:
+                continue;
+        }
+        const std::string name =
+            c->index() < 0 ? c->name() : c->name() + "(" + std::to_string(c->index()) + ")";
+        const Box pixels{static_cast<double>(std::lround(twips.left / across)),
+                         static_cast<double>(std::lround(twips.top / down)),
+                         static_cast<double>(std::lround(twips.right / across)),
+                         static_cast<double>(std::lround(twips.bottom / down))};
+        out.push_back({name, c->name(), pixels, caption});
+    }
+    return out;
+}
+
+// What leaves the screen on purpose.
+bool overTheEdgeByDesign(const Drawn& d, const std::vector<Drawn>& shown) {
+    // The insurance legend's band is as wide as the window with its frame.
+    const bool insuranceLegend = std::any_of(
+        shown.begin(), shown.end(), [](const Drawn& o) { return o.name == "lblOptMenu(17)"; });
+    if (d.name == "shpSel" && insuranceLegend && d.box.top == 0) return true;
+    // The options page's panel runs past the bottom, so that the table shows
+    // only above and beside it.
+    return d.name == "lblSetup";
+}
+
+// Captions that lie on other controls on purpose, at every size.
+bool onPurpose(const Drawn& caption, const Drawn& other) {
+    // Grounds: a seat's box holds its caption, bet and total; the band of a
+    // key legend or of the hand in play holds its captions; the options
+    // page's panel holds the page.
+    if (other.array == "shpArea" || other.array == "shpSel" || other.array == "lblSetup") {
+        return true;
+    }
+    // The "?" of the menu stands in front of every screen in its corner.
+    if (caption.name == "lblMenu" || other.name == "lblMenu") return true;
+    // The options page ticks the chosen value on its label.
+    if (caption.array == "lblOptMenu" && other.array == "imgTick") return true;
+    // A settled hand's result stands 1000 twips below the top of its total,
+    // whose large figures reach down onto the picture.
+    if (caption.array == "lblTotal" && other.array == "imgResult") return true;
+    // A split hand's caption stands on the half's first card, its own height
+    // above it, by the arithmetic of the split; the hand's badge and choices
+    // are laid out from the band's top. From about 800 pixels up its letters
+    // reach into the lowest pixels of the first choice (9 at 1080, 15 at the
+    // tallest screen), as they always have.
+    if (caption.name == "lblPlayer(0)" &&
+        (other.array == "imgOption" || other.array == "imgPlayer")) {
+        return true;
+    }
+    return false;
+}
+
+std::string describe(const Drawn& d) {
+    return d.name + " " + std::to_string(std::lround(d.box.left)) + "," +
+           std::to_string(std::lround(d.box.top)) + " to " +
+           std::to_string(std::lround(d.box.right)) + "," +
+           std::to_string(std::lround(d.box.bottom));
+}
+
+// Controls off the screen and captions over other controls, as the screen
+// stands.
+std::vector<std::string> faults(const harness::Harness& h, PictureParts& parts) {
+    const std::vector<Drawn> shown = drawnControls(h, parts);
+    std::vector<std::string> out;
+    for (const Drawn& d : shown) {
+        if ((d.box.left < 0 || d.box.top < 0 || d.box.right > h.screenWidth ||
+             d.box.bottom > h.screenHeight) &&
+            !overTheEdgeByDesign(d, shown)) {
+            out.push_back(describe(d) + " leaves the screen");
+        }
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = 0; j < shown.size(); ++j) {
+            const Drawn& c = shown[i];
+            const Drawn& d = shown[j];
+            if (i == j || !c.caption || !c.box.meets(d.box) || onPurpose(c, d)) continue;
+            if (d.caption && j < i) continue;  // two captions, told once
+            out.push_back(describe(c) + " lies on " + describe(d));
+        }
+    }
+    return out;
+}
+
+// A round on a stacked shoe, played with the keys.
+class Table {
+public:
+    explicit Table(harness::Harness& h) : h_(h) {}
+
+    struct Round {
+        int playerMode = SinglePlayer;
+        bool european = true;
+        std::array<int, 4> bets{10, 0, 0, 0};
+        std::vector<std::string> cards;  // in the order dealt, then fives
+    };
+
+    // The betting screen of the round.
+    void open(const Round& r) {
+        Blackjack& g = *h_.form;
+        g.table.playerMode = r.playerMode;
+        g.table.european = r.european;
+        g.table.deckCount = 1;
+        for (size_t i = 0; i < 4; ++i) {
+            g.table.chips[i + 1] = 100;
+            g.table.bet[i + 1] = r.bets[i];
+        }
+        for (size_t i = 1; i <= 52; ++i)
+            g.table.shoe[i] = i <= r.cards.size() ? r.cards[i - 1] : "5d";
+        g.table.shoePosition = 0;
+        g.flow.mode = OpeningScreen;
+        g.newround();
+        h_.waitForPlayer();
+    }
+    void key(int code) {
+        h_.key(code);
+        h_.waitForPlayer();
+    }
+    // Choice c of the hand in play (0 Hit, 1 Stand, 4 Split).
+    void choose(int c) {
+        for (int presses = 0; h_.form->table.selection != c && presses < 6; ++presses) {
+            h_.key(vk::Right);
+        }
+        key(vk::Enter);
+    }
+
+private:
+    harness::Harness& h_;
+};
+
+enum { Hit = 0, Stand = 1, Split = 4 };
+
+using Look = std::function<void(const char* moment)>;
+
+// The phases of a round, each looked at where the game waits for the player.
+const struct Scenario {
+    const char* name;
+    std::function<void(Table&, const Look&)> play;
+} kScenarios[] = {
+    {"four hands",
+     [](Table& t, const Look& look) {
+         // The dealer's ace: insurance; then the dealer draws a third card,
+         // under the pool's chip count.
+         t.open({.european = false,
+                 .bets = {10, 10, 10, 10},
+                 .cards = {"9s", "9h", "9c", "9d", "As", "7s", "7h", "7c", "7d", "4d", "2s"}});
+         look("betting");
+         t.key(vk::Enter);
+         look("insurance offered");
+         t.key(vk::Up);
+         look("insurance taken");
+         t.key(vk::Enter);
+         look("hand 1 to play");
+         for (int hand = 1; hand <= 4; ++hand) t.choose(Stand);
+         look("the settlement");
+     }},
+    {"a solo hand",
+     [](Table& t, const Look& look) {
+         // The hand draws to six cards, the dealer to four: a fifth would lie
+         // under the Continue key's band at every size, a matter of the
+         // table's width and not of its height.
+         t.open({.cards = {"2s", "3c", "3h", "2d", "2c", "2h", "3s", "2s", "3d", "9c"}});
+         t.key(vk::Enter);
+         look("the choices");
+         for (int i = 0; i < 4; ++i) t.choose(Hit);
+         look("six cards");
+         t.choose(Stand);
+         look("the settlement");
+     }},
+    {"four players",
+     [](Table& t, const Look& look) {
+         t.open({.playerMode = MultiPlayer,
+                 .bets = {10, 10, 10, 10},
+                 .cards = {"Ts", "Th", "Tc", "Td", "6c", "6s", "6h", "6c", "6d", "2s", "2h", "2c",
+                           "2d"}});
+         look("betting");
+         t.key(vk::Enter);
+         look("player 1 to play");
+         for (int player = 1; player <= 4; ++player) {
+             t.choose(Hit);
+             t.choose(Stand);
+         }
+         look("the settlement");
+     }},
+    {"a split",
+     [](Table& t, const Look& look) {
+         t.open({.cards = {"8s", "9c", "8h", "3c", "2h", "9d"}});
+         t.key(vk::Enter);
+         look("a pair");
+         t.choose(Split);
+         look("split #1");
+         t.choose(Hit);
+         look("split #1 hit");
+         t.choose(Stand);
+         look("split #2");
+         t.choose(Stand);
+         look("the settlement");
+     }},
+    {"the options page",
+     [](Table& t, const Look& look) {
+         t.key(vk::F8);
+         look("opened");
+         t.key(vk::Down);
+         t.key(vk::Down);
+         look("a row chosen");
+     }},
+};
+
+struct Screen {
+    int width;
+    int height;
+    std::string text() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+// Each fault of the scenario on the screen, "moment: fault"; the moments seen.
+std::vector<std::string> faultsOn(Screen screen, const Scenario& s, int* moments = nullptr,
+                                  int tallest = plat::kTallestScreenLaidOut) {
+    harness::Options o;
+    o.screenWidth = screen.width;
+    o.screenHeight = screen.height;
+    o.tallestScreenLaidOut = tallest;
+    harness::Harness h(o);
+    h.start();
+    h.tick();
+    h.waitForPlayer();
+    Table table(h);
+    PictureParts parts;
+    std::vector<std::string> out;
+    int seen = 0;
+    s.play(table, [&](const char* moment) {
+        ++seen;
+        for (const std::string& f : faults(h, parts)) {
+            out.push_back(std::string(moment) + ": " + f);
+        }
+    });
+    if (moments != nullptr) *moments = seen;
+    return out;
+}
+
+// The shapes of common screens, width over height.
+const struct {
+    const char* name;
+    int across;
+    int down;
+} kShapes[] = {{"4:3", 4, 3}, {"16:10", 16, 10}, {"16:9", 16, 9}, {"21:9", 64, 27}};
+
+Screen ofShape(int height, int across, int down) {
+    return {static_cast<int>(std::lround(static_cast<double>(height) * across / down)), height};
+}
+
+TEST(TableHeights, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
+    std::vector<int> heights;
+    for (int height = 768; height < plat::kTallestScreenLaidOut; height += 40) {
+        heights.push_back(height);
+    }
+    // The common heights, the tallest laid out as it is, and taller ones
+    // drawn larger.
+    for (int height : {900, 1024, 1050, 1080, 1152, plat::kTallestScreenLaidOut,
+                       plat::kTallestScreenLaidOut + 1, 1200, 1440, 1600, 2160}) {
+        heights.push_back(height);
+    }
+    for (int height : heights) {
+        for (const auto& shape : kShapes) {
+            const Screen screen = ofShape(height, shape.across, shape.down);
+            for (const Scenario& s : kScenarios) {
+                SCOPED_TRACE(std::string(s.name) + " on " + shape.name + " " + screen.text());
+                int moments = 0;
+                const std::vector<std::string> found = faultsOn(screen, s, &moments);
+                EXPECT_GE(moments, 2);
+                EXPECT_EQ(found, std::vector<std::string>{});
+            }
+        }
+    }
+}
+
+// The check itself finds what the issue saw: laid out one pixel taller than
+// the tallest screen, at 15 twips a pixel, the cards of the opening deal
+// leave the screen at the insurance offer; at 1440 pixels, also the hands'
+// cards, and the pool's chip count lies on the dealer's cards.
+TEST(TableHeights, OnePixelTallerLaidOutAsItIsTheTableNoLongerHolds) {
+    const auto has = [](const std::vector<std::string>& found, const std::string& moment,
+                        const std::string& control, const std::string& what) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& f) {
+            return f.rfind(moment + ": " + control, 0) == 0 && f.find(what) != std::string::npos;
+        });
+    };
+    const int taller = plat::kTallestScreenLaidOut + 1;
+    for (const auto& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        const Screen justTaller = ofShape(taller, shape.across, shape.down);
+        const auto once = faultsOn(justTaller, kScenarios[0], nullptr, taller);
+        EXPECT_TRUE(has(once, "insurance offered", "imgCard(1)", "leaves the screen"));
+
+        const Screen tall = ofShape(1440, shape.across, shape.down);
+        const auto atFull = faultsOn(tall, kScenarios[0], nullptr, 1440);
+        EXPECT_TRUE(has(atFull, "hand 1 to play", "imgCard(1)", "leaves the screen"));
+        EXPECT_TRUE(has(atFull, "the settlement", "lblAmt(0)", "lies on imgCard(11)"));
+    }
+}
+
+}  // namespace
