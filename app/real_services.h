@@ -21,6 +21,10 @@ struct RealServices {
           services{host,   voice.get(), sound,     confirm,           settings,
                    random, measurer,    resources, std::move(folder), std::move(folderError)} {}
 
+    // Before the sound output's thread, which reads the environment to find
+    // the server: the speech engine's start touches it. (A program that
+    // started the engine before any thread of its own loses nothing here.)
+    bool engineStarted = plat::EspeakVoice::startEngine();
     plat::HoldGate gate;
     plat::AudioOut audio{gate};
     std::string voiceError;

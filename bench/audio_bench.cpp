@@ -59,6 +59,9 @@ int firstChunkCallback(short* wav, int count, espeak_EVENT* events) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread, as the game does: the speech engine's start touches
+    // the environment the sound output's thread reads to find the server.
+    plat::EspeakVoice::startEngine();
     QCoreApplication app(argc, argv);
     plat::HoldGate gate;
     plat::AudioOut out(gate);

@@ -80,6 +80,9 @@ BENCHMARK(BM_SynthesisePhrase)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Before any thread, as the game does: the speech engine's start touches
+    // the environment the sound output's thread reads to find the server.
+    plat::EspeakVoice::startEngine();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

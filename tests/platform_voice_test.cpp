@@ -48,6 +48,16 @@ std::vector<int16_t> tone(size_t samples) {
     return out;
 }
 
+// The speech engine starts before any sound output's thread runs, as in the
+// game: its start touches the environment that thread reads to find the
+// sound server.
+class EngineFirst : public ::testing::Environment {
+public:
+    void SetUp() override { plat::EspeakVoice::startEngine(); }
+};
+[[maybe_unused]] ::testing::Environment* const engineFirst =
+    ::testing::AddGlobalTestEnvironment(new EngineFirst);
+
 // ---- AudioOut ----
 
 struct LengthCase {

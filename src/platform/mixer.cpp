@@ -102,17 +102,22 @@ bool Mixer::allRendered() const {
 
 size_t Mixer::ready(size_t most) const {
     std::lock_guard lock(mutex_);
-    // Held back, the output would cut what is playing beside the phrase.
-    const bool othersPlay = std::any_of(sounds_.begin(), sounds_.end(), [](const auto& entry) {
-        return entry.second.sealed && entry.second.left > 0;
-    });
-    if (othersPlay) return most;
+    bool fed = false;
+    size_t given = most;  // what every sound still being fed has been given
+    size_t sealedLeft = 0;
     for (const auto& [id, sound] : sounds_) {
-        if (!sound.sealed) {
-            most = std::min(most, sound.left / kChannels);
+        if (sound.sealed) {
+            sealedLeft = std::max(sealedLeft, sound.left / kChannels);
+        } else {
+            fed = true;
+            given = std::min(given, sound.left / kChannels);
         }
     }
-    return most;
+    if (!fed) return most;
+    // Held back to what the phrase has, the output would cut what plays
+    // beside it; let further than what plays beside it, it would put
+    // silence into a phrase that is only late.
+    return std::min(most, std::max(given, sealedLeft));
 }
 
 bool Mixer::markPlayed(int64_t frame) {

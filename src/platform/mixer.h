@@ -44,9 +44,11 @@ public:
     bool allRendered() const;
     // How many of the next `most` frames can be rendered without running past
     // the end of what a sound still being fed has been given so far; `most`
-    // when no such sound is in flight, and when a sealed sound still has
-    // frames to play: a phrase late to arrive then pauses itself (render()
-    // goes on from where it stopped) and nothing beside it is held up.
+    // when no such sound is in flight. A sealed sound that still has frames
+    // to play is let go as far as they reach: a phrase late to arrive then
+    // pauses itself (render() goes on from where it stopped) and nothing
+    // beside it is held up, and no more silence goes into the phrase than
+    // the sound beside it covers.
     size_t ready(size_t most) const;
 
     // The output has played every frame before `frame`: sounds sealed and

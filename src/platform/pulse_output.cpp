@@ -17,6 +17,12 @@ constexpr size_t kFrameBytes = Mixer::kChannels * sizeof(int16_t);
 // Opening a stream that takes longer than this has failed.
 constexpr auto kOpenLimit = std::chrono::seconds(2);
 
+// Asked of the stream each time rather than kept: a stream moved to another
+// sink takes that sink's state without a word about suspension.
+bool sinkSuspended(pa_stream* stream) {
+    return pa_stream_is_suspended(stream) == 1;
+}
+
 }  // namespace
 
 // The connection to the server and its stream, taken down in order.
@@ -165,12 +171,15 @@ bool PulseOutput::open(Connection& server) {
             ++out->stats_.underruns;
         },
         this);
-    // A sink suspended under the stream (another user's session, a program
-    // that wants the sound card) plays nothing until it is resumed.
-    pa_stream_set_suspended_callback(
+    // Moved to another sink (a headset plugged in, the output changed in the
+    // desktop's settings, a sink removed), the stream starts afresh there:
+    // the new sink is given the time a sink takes to start.
+    pa_stream_set_moved_callback(
         server.stream,
-        [](pa_stream* stream, void* self) {
-            static_cast<PulseOutput*>(self)->suspended_ = pa_stream_is_suspended(stream) == 1;
+        [](pa_stream*, void* self) {
+            auto* out = static_cast<PulseOutput*>(self);
+            out->starting_ = true;
+            if (out->fullSince_ != Clock::time_point{}) out->fullSince_ = Clock::now();
         },
         this);
     const auto flags = static_cast<pa_stream_flags_t>(
@@ -205,16 +214,19 @@ void PulseOutput::serve(Connection& server) {
     }
     connected_ = true;
     drained_ = false;
-    starvedSince_ = {};
+    starveEnd_ = {};
     tailEnd_ = {};
     fullSince_ = {};
-    suspended_ = pa_stream_is_suspended(server.stream) == 1;
+    starting_ = true;
+    roomAfterWrite_ = pa_stream_writable_size(server.stream);
     // The clock kept the sounds going while the stream opened: the stream
     // goes on from there.
     clockRunning_ = false;
     const size_t most = server.attr.tlength / kFrameBytes;
     while (!quit_ && server.good()) {
-        if (!mixer_.empty() && (suspended_ || stalled())) {
+        // A sink suspended under the stream (another user's session, a
+        // program that wants the sound card) plays nothing until resumed.
+        if (!mixer_.empty() && (sinkSuspended(server.stream) || stalled(server))) {
             if (!playBeside(server)) break;
             continue;
         }
@@ -270,12 +282,12 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
             // until it has asked for nothing for so long that it is found
             // out above.
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                fullSince_ + kStallLimit - Clock::now());
+                fullSince_ + stallLimit() - Clock::now());
             return turn(server.loop, std::max<int>(static_cast<int>(left.count()), 1), false);
         }
         case Feed::Starved: {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                starvedSince_ + kStarveWait - Clock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(starveEnd_ - Clock::now());
             return restFor(server.loop, std::max<int>(static_cast<int>(left.count()), 1),
                            [this] { return mixer_.ready(1) == 0; });
         }
@@ -285,8 +297,20 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
     return true;
 }
 
-bool PulseOutput::stalled() const {
-    return fullSince_ != Clock::time_point{} && Clock::now() - fullSince_ >= kStallLimit;
+std::chrono::milliseconds PulseOutput::stallLimit() const {
+    return starting_ ? kStartLimit : kStallLimit;
+}
+
+bool PulseOutput::stalled(Connection& server) {
+    if (fullSince_ == Clock::time_point{} || Clock::now() - fullSince_ < stallLimit()) {
+        return false;
+    }
+    // The time may have gone by while this thread itself was held (a busy
+    // machine, the process stopped), the server's requests unread: they are
+    // read first, and only a server that still gives no room plays nothing.
+    for (int i = 0; i < 16 && pa_mainloop_iterate(server.loop, 0, nullptr) > 0; ++i) {
+    }
+    return pa_stream_writable_size(server.stream) == 0;
 }
 
 bool PulseOutput::playBeside(Connection& server) {
@@ -298,16 +322,20 @@ bool PulseOutput::playBeside(Connection& server) {
     // server plays again), and the sounds go on at the clock's pace.
     tellPlayed(mixer_.rendered());
     clockRunning_ = false;
-    drained_ = true;
     sounding_ = false;
     while (!quit_ && server.good()) {
         keepClock();
         // Room again in a full stream: the server has played from it.
         const size_t writable = pa_stream_writable_size(server.stream);
         if (writable == static_cast<size_t>(-1)) return false;
-        if (!suspended_ && writable > 0) {
+        if (!sinkSuspended(server.stream) && writable > 0) {
+            // The sounds go on into the stream from where the clock got to,
+            // with nothing put before them: the stream never ran out. A sink
+            // just resumed may still be waking up.
             clockRunning_ = false;
             fullSince_ = {};
+            starting_ = true;
+            roomAfterWrite_ = writable;
             return true;
         }
         // Anything the server says wakes the turn, and so does a new sound.
@@ -319,6 +347,7 @@ bool PulseOutput::playBeside(Connection& server) {
 PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) {
     const size_t writable = pa_stream_writable_size(stream);
     if (writable == static_cast<size_t>(-1)) return Feed::Failed;
+    if (writable > roomAfterWrite_) starting_ = false;  // the sink has taken frames
     size_t room = std::min(writable / kFrameBytes, mostFrames);
     if (room == 0) {
         if (fullSince_ == Clock::time_point{}) fullSince_ = Clock::now();
@@ -332,16 +361,18 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
         // piece, rather than a gap played into it. After that, silence in its
         // place, so that the other sounds play on.
         const Clock::time_point now = Clock::now();
-        if (starvedSince_ == Clock::time_point{}) starvedSince_ = now;
-        if (now < starvedSince_ + kStarveWait) return Feed::Starved;
+        if (starveEnd_ == Clock::time_point{}) starveEnd_ = now + starveWait(writable, mostFrames);
+        if (now < starveEnd_) return Feed::Starved;
         frames = room;
     }
-    starvedSince_ = {};
+    starveEnd_ = {};
+    if (drained_) starting_ = true;
     if (drained_ && room > static_cast<size_t>(kLeadFrames)) {
-        // A stream that ran out starts again with a little silence: the
-        // server takes back what it had already mixed of the gap to play the
-        // new frames sooner, and what it takes back too much of is this,
-        // not the sound's start.
+        // A stream that ran out once every sound was over starts again with
+        // a little silence: the server takes back what it had already mixed
+        // of the gap to play the new frames sooner, and what it takes back
+        // too much of is this, not the sound's start. Never anywhere else:
+        // inside a sound it would be a gap.
         chunk_.assign(static_cast<size_t>(kLeadFrames) * Mixer::kChannels, 0);
         if (pa_stream_write(stream, chunk_.data(), chunk_.size() * sizeof(int16_t), nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
@@ -359,6 +390,7 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     }
     drained_ = false;
     tailEnd_ = {};
+    roomAfterWrite_ = pa_stream_writable_size(stream);
     noteOnset(chunk_.data(), chunk_.size());
     {
         std::lock_guard lock(statsMutex_);
@@ -366,6 +398,17 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     }
     tellHeld(stream);
     return Feed::Wrote;
+}
+
+std::chrono::milliseconds PulseOutput::starveWait(size_t writable, size_t bufferFrames) const {
+    const size_t queued = bufferFrames - std::min(bufferFrames, writable / kFrameBytes);
+    // An empty stream has nothing to lose by the wait.
+    if (queued == 0) return kStarveWait;
+    // One that still plays is not let run dry meanwhile: the server would
+    // play a gap, and as it starts again it takes back the last milliseconds
+    // of what it had played (the end of an effect beside the phrase).
+    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(queued) * 1000 / kOutputRate);
+    return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), kStarveWait);
 }
 
 int PulseOutput::tellHeld(pa_stream* stream) {

@@ -25,7 +25,9 @@ namespace plat {
 // after a rest, and carries on from wherever the sounds are. The clock runs
 // on while a server is tried, and a server that keeps the stream but plays
 // nothing of it (its sink suspended, or itself hung) is left to the clock
-// until it plays again, so no sound outlasts its length by much.
+// until it plays again, so no sound outlasts its length by much. A sink that
+// is only slow to start (one just come up, or the one the stream was just
+// moved to) is given longer before that, so that it hears a phrase's start.
 //
 // After each write it tells the mixer how far the stream has really been
 // played (what was written less what the server still holds); `onFinished`
@@ -83,6 +85,9 @@ public:
     // How long the output waits for the next piece of a sound being fed
     // before it plays on with silence in its place.
     static constexpr std::chrono::milliseconds kStarveWait{10};
+    // ...but it never waits so long that the stream, if it still holds
+    // frames, would keep less than this.
+    static constexpr std::chrono::milliseconds kDryMargin{5};
     // How often a missing server is looked for: while sounds play, and while
     // nothing does (each look costs the thread most of a millisecond). A
     // sound that comes after a rest looks at once.
@@ -93,6 +98,12 @@ public:
     // (A server that plays asks every few milliseconds; with what it holds,
     // a sound is kept at most about a quarter of a second from its pace.)
     static constexpr std::chrono::milliseconds kStallLimit{200};
+    // The same for a sink that has not yet played from the stream since it
+    // was asked to: one that has just come up, woken up or been moved to may
+    // take a second or more to start (a null sink plays out its first two
+    // seconds before it takes from anyone), and what it is given meanwhile
+    // is heard once it does.
+    static constexpr std::chrono::milliseconds kStartLimit{1500};
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -121,8 +132,10 @@ private:
     // One step of that: a rest, a wait for the last frames, or a write.
     // False when the server failed.
     bool serveStep(Connection& server, size_t most);
-    // The server has had no room for what waits to go out for kStallLimit.
-    bool stalled() const;
+    // The server has had no room for what waits to go out for the stall
+    // limit, and still has none after all it said meanwhile has been heard.
+    bool stalled(Connection& server);
+    std::chrono::milliseconds stallLimit() const;
     // While the server keeps the stream but plays nothing: the sounds go on
     // at the clock's pace until it plays again (true) or fails (false).
     bool playBeside(Connection& server);
@@ -142,8 +155,12 @@ private:
         Starved,  // a sound being fed has nothing more yet; wait for it
         Failed,
     };
-    // Writes what the mixer has for the stream, at most `mostFrames`.
+    // Writes what the mixer has for the stream, at most `mostFrames` (what
+    // the stream holds when full).
     Feed feedServer(pa_stream* stream, size_t mostFrames);
+    // How long to wait for a sound being fed, with the server's room at
+    // `writable` bytes of a stream that holds `bufferFrames`.
+    std::chrono::milliseconds starveWait(size_t writable, size_t bufferFrames) const;
     // Tells the mixer how far the stream has been played: what was written
     // less what the server still holds. Returns how long, in milliseconds,
     // the server will play what it holds.
@@ -178,15 +195,21 @@ private:
     // The thread's: the stream was left to run out once every sound was over,
     // and has not been written to since.
     bool drained_ = false;
-    Clock::time_point starvedSince_;  // default while not starved
+    // Until when the output waits for a sound being fed; default while it
+    // does not wait.
+    Clock::time_point starveEnd_;
     // When the server will have played the last sounds' last frames; default
     // while frames are still being written.
     Clock::time_point tailEnd_;
     // Since when the server has had no room for the frames waiting to go
     // out; default while it has room, or nothing waits.
     Clock::time_point fullSince_;
-    // The server says the stream's sink is suspended.
-    bool suspended_ = false;
+    // The stream's sink has been asked to play (the stream opened, started
+    // again after it ran out, or moved) and has not yet taken anything.
+    bool starting_ = false;
+    // The server's room, in bytes, right after the last write: more than
+    // that later means it has taken frames from the stream.
+    size_t roomAfterWrite_ = 0;
     // The silent clock: running since `clockStart_`, when it took frame
     // `clockStartFrame_`; it has taken every frame before `clockFrame_`.
     bool clockRunning_ = false;

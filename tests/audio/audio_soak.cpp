@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     }
     const int seconds = std::atoi(argv[1]);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Before any thread, as the game does: the speech engine's start touches
+    // the environment the sound output's thread reads to find the server.
+    plat::EspeakVoice::startEngine();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid()) return 1;
@@ -160,11 +163,11 @@ int main(int argc, char** argv) {
     std::printf(
         "soak: %d s, %ld ticks, %ld keys, %ld phrases (%ld waited for, longest wait %lld ms), "
         "%d given up; %ld sounds; streams opened %d, lost %d; %.1f s of sound written, "
-        "%d underruns; connected %ld%% of the time; game ended: %s\n",
+        "%d underruns, %d stalls; connected %ld%% of the time; game ended: %s\n",
         seconds, ticks, presses, voice.phrases, voice.waited,
         static_cast<long long>(voice.longestWaitMs), espeak->waitsGivenUp(), sound.sounds,
         stats.connects, stats.losses, static_cast<double>(stats.framesWritten) / plat::kOutputRate,
-        stats.underruns, checks > 0 ? connectedChecks * 100 / checks : 0,
+        stats.underruns, stats.stalls, checks > 0 ? connectedChecks * 100 / checks : 0,
         host.ended() ? "yes" : "no");
 
     // Sounds in flight at the end are stopped by the output's going, before

@@ -113,7 +113,7 @@ TEST(Mixer, WaitsForAPhraseBeingFedOnlyWhileNothingElsePlays) {
     EXPECT_EQ(mixer.ready(64), 64u) << "a sealed sound is followed by silence, not waited for";
     const int phrase = mixer.add();
     EXPECT_FALSE(mixer.empty());
-    EXPECT_EQ(mixer.ready(64), 64u) << "an effect playing never waits on speech";
+    EXPECT_EQ(mixer.ready(64), 2u) << "an effect playing never waits on speech";
     render(mixer, 2);
     EXPECT_EQ(mixer.ready(64), 0u) << "a phrase opened but not fed yet, alone";
     mixer.append(phrase, frames({5, 6, 7}).data(), 3);
@@ -142,6 +142,48 @@ TEST(Mixer, APhraseRunDryPausesOnlyItself) {
     mixer.append(phrase, frames({7, 8}).data(), 2);
     mixer.seal(phrase);
     EXPECT_EQ(render(mixer, 3), frames({7, 8, 0}));
+}
+
+// Beside a phrase that is late, the output goes no further than what plays
+// beside it (or what the phrase has, if that is more): past it, all it would
+// render is silence in the middle of the phrase.
+TEST(Mixer, RendersBesideALatePhraseOnlyAsFarAsTheSoundsReach) {
+    struct Case {
+        const char* name;
+        size_t effectLeft;  // frames of a sealed sound still to play; 0 for none
+        size_t phraseGiven;
+        size_t ready;  // of the next 882
+    };
+    const Case cases[] = {
+        {"a few frames of an effect left", 10, 0, 10},
+        {"the phrase has more than the effect", 10, 300, 300},
+        {"the effect has more than the phrase", 500, 40, 500},
+        {"more of both than the block", 2000, 1000, 882},
+        {"the phrase alone", 0, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Mixer mixer;
+        if (c.effectLeft > 0) {
+            const int effect = mixer.add();
+            const std::vector<int16_t> samples(c.effectLeft * plat::Mixer::kChannels, 100);
+            mixer.append(effect, samples);
+            mixer.seal(effect);
+        }
+        const int phrase = mixer.add();
+        if (c.phraseGiven > 0) {
+            mixer.append(phrase, std::vector<int16_t>(c.phraseGiven * plat::Mixer::kChannels, 7));
+        }
+        const size_t ready = mixer.ready(882);
+        EXPECT_EQ(ready, c.ready);
+        // Rendered that far, the phrase has had no silence put into it: its
+        // next frame (a 9 once it has played what it had) comes next.
+        render(mixer, ready);
+        mixer.append(phrase, frames({9}).data(), 1);
+        const int16_t next = static_cast<int16_t>((c.phraseGiven > ready ? 7 : 9) +
+                                                  (c.effectLeft > ready ? 100 : 0));
+        EXPECT_EQ(render(mixer, 1), frames({next})) << "silence went into the phrase";
+    }
 }
 
 TEST(LeadingSilence, DropsQuietSamplesBeforeTheFirstSoundOnlyAndNeverTooMany) {

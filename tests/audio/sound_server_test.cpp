@@ -1,6 +1,7 @@
 // The sound output against a real sound server: a private PulseAudio server
 // with a null sink, started, killed and restarted by scripts/sound_server.sh.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -38,13 +39,57 @@ bool playingStream(const plat::AudioOut& out) {
     return true;
 }
 
-std::vector<int16_t> click(int ms, int rate) {
+std::vector<int16_t> click(int ms, int rate, int16_t level = 12000) {
     std::vector<int16_t> samples(static_cast<size_t>(rate * ms / 1000));
     for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<int16_t>(i % 2 == 0 ? 12000 : -12000);
+        samples[i] = static_cast<int16_t>(i % 2 == 0 ? level : -level);
     }
     return samples;
 }
+
+int heardMs(const std::vector<int>& runsMs) {
+    int total = 0;
+    for (int ms : runsMs) total += ms;
+    return total;
+}
+
+// What the server plays into one sink, recorded from its monitor.
+class Recorder {
+public:
+    explicit Recorder(std::string file) : file_(std::move(file)) {}
+    void start(const QString& sink) {
+        process_.start("parec",
+                       {"-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=44100",
+                        "--channels=2", "--latency-msec=10", QString::fromStdString(file_)});
+    }
+    bool started() { return process_.waitForStarted(); }
+    // The lengths of the runs of sound in the recording, in milliseconds; a
+    // sample counts as sound above `loud`.
+    std::vector<int> stop(int loud) {
+        process_.terminate();
+        process_.waitForFinished(3000);
+        QFile raw(QString::fromStdString(file_));
+        if (!raw.open(QIODevice::ReadOnly)) return {};
+        const QByteArray bytes = raw.readAll();
+        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
+        const size_t frames = static_cast<size_t>(bytes.size()) / 4;
+        std::vector<int> runsMs;
+        size_t run = 0;
+        for (size_t f = 0; f <= frames; ++f) {
+            if (f < frames && std::abs(static_cast<int>(samples[f * 2])) > loud) {
+                ++run;
+            } else if (run > 0) {
+                runsMs.push_back(static_cast<int>(run * 1000 / 44100));
+                run = 0;
+            }
+        }
+        return runsMs;
+    }
+
+private:
+    std::string file_;
+    QProcess process_;
+};
 
 class SoundServerTest : public ::testing::Test {
 protected:
@@ -75,11 +120,16 @@ protected:
             std::string("kill -") + signal + " " + pid.readAll().trimmed().toStdString();
         ASSERT_EQ(std::system(line.c_str()), 0);
     }
-    void suspendSink(bool suspended) {
+    void suspendSink(bool suspended, const QString& sink = "out") {
+        pactl({"suspend-sink", sink, suspended ? "1" : "0"});
+    }
+    // Runs pactl against the server; what it printed.
+    QByteArray pactl(const QStringList& arguments) {
         QProcess pactl;
-        pactl.start("pactl", {"suspend-sink", "out", suspended ? "1" : "0"});
-        ASSERT_TRUE(pactl.waitForFinished(5000));
-        ASSERT_EQ(pactl.exitCode(), 0);
+        pactl.start("pactl", arguments);
+        EXPECT_TRUE(pactl.waitForFinished(5000));
+        EXPECT_EQ(pactl.exitCode(), 0) << arguments.join(' ').toStdString();
+        return pactl.readAllStandardOutput();
     }
     void killServer() {
         QFile pid(QString::fromStdString(path("server/server.pid")));
@@ -102,41 +152,21 @@ protected:
         return ended ? clock.elapsed() : -1;
     }
 
-    // Records what the server plays until stopRecording(); the lengths of the
-    // runs of sound in it, in milliseconds.
+    // Records what the server plays into the sink "out" until
+    // stopRecording(): the lengths of the runs of sound in it.
     void startRecording() {
-        recorder.start("parec", {"-d", "out.monitor", "--raw", "--format=s16le", "--rate=44100",
-                                 "--channels=2", "--latency-msec=10",
-                                 QString::fromStdString(path("recorded.raw"))});
-        ASSERT_TRUE(recorder.waitForStarted());
+        recorder.start("out");
+        ASSERT_TRUE(recorder.started());
         QTest::qWait(500);
     }
-    // A sample counts as sound above `loud`.
     std::vector<int> stopRecording(int loud = 1000) {
         QTest::qWait(300);
-        recorder.terminate();
-        recorder.waitForFinished(3000);
-        QFile raw(QString::fromStdString(path("recorded.raw")));
-        if (!raw.open(QIODevice::ReadOnly)) return {};
-        const QByteArray bytes = raw.readAll();
-        const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
-        const size_t frames = static_cast<size_t>(bytes.size()) / 4;
-        std::vector<int> runsMs;
-        size_t run = 0;
-        for (size_t f = 0; f <= frames; ++f) {
-            if (f < frames && std::abs(static_cast<int>(samples[f * 2])) > loud) {
-                ++run;
-            } else if (run > 0) {
-                runsMs.push_back(static_cast<int>(run * 1000 / 44100));
-                run = 0;
-            }
-        }
-        return runsMs;
+        return recorder.stop(loud);
     }
 
     QTemporaryDir dir;
     plat::HoldGate gate;
-    QProcess recorder;
+    Recorder recorder{path("recorded.raw")};
 };
 
 TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWhole) {
@@ -442,6 +472,132 @@ TEST_F(SoundServerTest, StoppingAndClosingWithSoundsInFlightIsClean) {
         QTest::qWait(600);
         EXPECT_EQ(ended, 0);
     }
+}
+
+// The desktop moves the stream to another output (a headset plugged in, the
+// output changed in its sound settings, a sink removed): the sound goes on
+// there within a few hundred milliseconds, whether the sink it left played
+// or was suspended, and nothing of it is heard twice.
+TEST_F(SoundServerTest, AStreamMovedToAnotherSinkPlaysOnThere) {
+    ASSERT_EQ(server("start"), 0);
+    pactl({"load-module", "module-null-sink", "sink_name=other", "rate=44100"});
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(playingStream(out));
+    const QString stream = QString(pactl({"list", "short", "sink-inputs"})).section('\t', 0, 0);
+    ASSERT_FALSE(stream.isEmpty());
+    // Each sink plays a silent stream of its own, as a desktop's often do: a
+    // null sink with none renders two seconds ahead, and takes that long to
+    // play from a stream moved to it.
+    QProcess keepers[2];
+    for (int i = 0; i < 2; ++i) {
+        keepers[i].setStandardInputFile("/dev/zero");
+        keepers[i].start("pacat",
+                         {"-p", "-d", i == 0 ? "out" : "other", "--raw", "--latency-msec=20"});
+        ASSERT_TRUE(keepers[i].waitForStarted());
+    }
+    QTest::qWait(2500);
+    constexpr int kPhraseMs = 1600;
+    constexpr int kMoveAtMs = 500;
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        bool suspended;
+    } cases[] = {
+        {"off a suspended sink", "out", "other", true},
+        {"off a sink that plays", "other", "out", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder left(path("left.raw"));
+        Recorder reached(path("reached.raw"));
+        left.start(c.from);
+        reached.start(c.to);
+        ASSERT_TRUE(left.started() && reached.started());
+        QTest::qWait(500);
+        if (c.suspended) suspendSink(true, c.from);
+        bool ended = false;
+        QElapsedTimer clock;
+        clock.start();
+        out.play(click(kPhraseMs, 44100), 44100, 1, [&] { ended = true; });
+        QTest::qWait(kMoveAtMs);
+        pactl({"move-sink-input", stream, c.to});
+        const qint64 movedAt = clock.elapsed();
+        EXPECT_TRUE(runUntil([&] { return ended; }, 5000));
+        EXPECT_LT(clock.elapsed(), kPhraseMs * 5 / 4) << "the phrase waited on the move";
+        QTest::qWait(300);
+        const std::vector<int> onLeft = left.stop(1000);
+        const std::vector<int> onReached = reached.stop(1000);
+        if (c.suspended) suspendSink(false, c.from);
+        EXPECT_GE(heardMs(onReached), kPhraseMs - movedAt - 300)
+            << "the rest of the phrase was not heard on the sink it was moved to: "
+            << ::testing::PrintToString(onReached);
+        EXPECT_LE(heardMs(onLeft) + heardMs(onReached), kPhraseMs + 25)
+            << "heard twice: " << ::testing::PrintToString(onLeft) << " then "
+            << ::testing::PrintToString(onReached);
+        EXPECT_EQ(out.stats().connects, 1) << "the stream is kept through the move";
+    }
+    for (QProcess& keeper : keepers) {
+        keeper.terminate();
+        keeper.waitForFinished(3000);
+    }
+}
+
+// The game's process held still (stopped, or on a machine too busy to run
+// it) while the server plays on: the server runs dry meanwhile, which is no
+// sign of a server that stopped playing: the sound goes on into the stream
+// from where it was, none of it handed to the output's clock unheard. A
+// process of its own plays the sound, so that the whole of it can be stopped.
+TEST_F(SoundServerTest, AGameHeldStillFindsTheServerPlayingWhenItGoesOn) {
+    ASSERT_EQ(server("start"), 0);
+    startRecording();
+    QProcess player;
+    // After the null sink's first two seconds, in which it plays from no one.
+    player.start(PONTIVAR_TONE_PLAYER, {"1500", "2000"});
+    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_TRUE(runUntil([&] { return player.canReadLine(); }, 5000));
+    ASSERT_EQ(player.readLine().trimmed(), "playing");
+    QTest::qWait(400);
+    ASSERT_EQ(kill(static_cast<pid_t>(player.processId()), SIGSTOP), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(static_cast<pid_t>(player.processId()), SIGCONT), 0);
+    ASSERT_TRUE(player.waitForFinished(10000));
+    EXPECT_EQ(player.exitCode(), 0);
+    std::istringstream figures(player.readAllStandardOutput().toStdString());
+    std::string word;
+    int stalls = -1;
+    int underruns = -1;
+    figures >> word >> stalls >> word >> underruns;
+    EXPECT_EQ(stalls, 0) << "a server that played on taken for one that stopped";
+    const std::vector<int> runsMs = stopRecording();
+    ASSERT_GE(runsMs.size(), 2u) << "the server never ran dry: the process was not held";
+    // Each time the server starts again after running dry (a busy machine may
+    // make it run dry more than once), up to 10 ms go missing from what its
+    // sink's monitor records; a stall lost as much again on top.
+    const int restarts = static_cast<int>(runsMs.size()) - 1;
+    EXPECT_LE(heardMs(runsMs), 1500 + 2);
+    EXPECT_GE(heardMs(runsMs), 1500 - 12 * restarts) << ::testing::PrintToString(runsMs);
+}
+
+// A server that has only just come up: its sink plays from a new stream only
+// after a second or so, and the first phrase is heard from its start all the
+// same, not taken for one that plays nothing and left to the output's clock.
+TEST_F(SoundServerTest, TheFirstPhraseOnASinkJustComeUpIsHeardWhole) {
+    ASSERT_EQ(server("start"), 0);
+    QElapsedTimer up;
+    up.start();
+    recorder.start("out");
+    ASSERT_TRUE(recorder.started());
+    plat::AudioOut out{gate};
+    ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    // As the game's first phrase is, with the server started less than a
+    // second before the game: the null sink plays from it a second later.
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, 900 - up.elapsed())));
+    const qint64 ms = playAndWait(out, click(1000, 44100), 44100);
+    const std::vector<int> runsMs = stopRecording();
+    EXPECT_EQ(out.stats().stalls, 0);
+    EXPECT_GE(ms, 1000 - 5);
+    EXPECT_NEAR(heardMs(runsMs), 1000, 25) << ::testing::PrintToString(runsMs);
 }
 
 }  // namespace
