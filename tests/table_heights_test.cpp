@@ -182,6 +182,16 @@ bool overTheEdgeByDesign(const Drawn& d, const std::vector<Drawn>& shown) {
     return d.name == "lblSetup";
 }
 
+// Whether a box stays out of the circle that fills a square.
+bool clearOfTheRound(const Box& box, const Box& square) {
+    const double cx = (square.left + square.right) / 2;
+    const double cy = (square.top + square.bottom) / 2;
+    const double r = std::min(square.right - square.left, square.bottom - square.top) / 2;
+    const double dx = std::max({box.left - cx, 0.0, cx - box.right});
+    const double dy = std::max({box.top - cy, 0.0, cy - box.bottom});
+    return dx * dx + dy * dy > r * r;
+}
+
 // Captions that lie on other controls on purpose, at every size.
 bool onPurpose(const Drawn& caption, const Drawn& other) {
     // Grounds: a seat's box holds its caption, bet and total; the band of a
@@ -197,15 +207,10 @@ bool onPurpose(const Drawn& caption, const Drawn& other) {
     // A settled hand's result stands 1000 twips below the top of its total,
     // whose large figures reach down onto the picture.
     if (caption.array == "lblTotal" && other.array == "imgResult") return true;
-    // A split hand's caption stands on the half's first card, its own height
-    // above it, by the arithmetic of the split; the hand's badge and choices
-    // are laid out from the band's top. From about 800 pixels up its letters
-    // reach into the lowest pixels of the first choice (9 at 1080, 15 at the
-    // tallest screen), as they always have.
-    if (caption.name == "lblPlayer(0)" &&
-        (other.array == "imgOption" || other.array == "imgPlayer")) {
-        return true;
-    }
+    // A hand's badge is a round chip: a caption may stand in the corners its
+    // square leaves clear, as a split hand's caption does beside the badge
+    // on the smallest screens.
+    if (other.array == "imgPlayer") return clearOfTheRound(caption.box, other.box);
     return false;
 }
 
@@ -426,6 +431,62 @@ TEST(TableHeights, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
                 EXPECT_GE(moments, 2);
                 EXPECT_EQ(found, std::vector<std::string>{});
             }
+        }
+    }
+}
+
+// A split hand's caption is the first seat caption, made smaller only where
+// the room between the choices and the half's first card is less than its
+// own height; the seat caption takes its own size back on the dealer's
+// table and in the next round, and a second split is captioned as the first.
+TEST(TableHeights, TheSplitCaptionShrinksOnlyWhereItMustAndGivesTheSeatItsSizeBack) {
+    const struct {
+        Screen screen;
+        bool smaller;
+    } cases[] = {{{1024, 768}, false}, {{1920, 1080}, true}, {{2560, 1440}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.text());
+        harness::Options o;
+        o.screenWidth = c.screen.width;
+        o.screenHeight = c.screen.height;
+        harness::Harness h(o);
+        h.start();
+        h.tick();
+        h.waitForPlayer();
+        Table table(h);
+        const plat::Control& caption = h.form->ctl.lblPlayer(0);
+        const plat::Control& seat = h.form->ctl.lblPlayer(1);
+        const float seatFont = seat.FontSize();
+        const float seatHeight = seat.Height;
+        const auto hasTheSeatsSize = [&] {
+            return caption.FontSize() == seatFont && caption.Height == seatHeight;
+        };
+
+        float firstFont = 0;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            table.open({.cards = {"8s", "9c", "8h", "3c", "2h", "9d"}});
+            EXPECT_TRUE(hasTheSeatsSize()) << "on the betting screen";
+            table.key(vk::Enter);
+            EXPECT_TRUE(hasTheSeatsSize()) << "over the pair";
+            table.choose(Split);
+            ASSERT_EQ(caption.Caption(), "Split #1");
+            const plat::Control& card = h.form->ctl.imgCard(1);
+            const plat::Control& choice = h.form->ctl.imgOption(0);
+            EXPECT_EQ(caption.Top + caption.Height, card.Top);
+            EXPECT_GE(caption.Top, choice.Top + choice.Height);
+            EXPECT_EQ(caption.FontSize() < seatFont, c.smaller);
+            EXPECT_FLOAT_EQ(caption.FontSize() / seatFont, caption.Height / seatHeight);
+            if (round == 1) firstFont = caption.FontSize();
+            EXPECT_EQ(caption.FontSize(), firstFont);
+
+            table.choose(Stand);
+            ASSERT_EQ(caption.Caption(), "Split #2");
+            EXPECT_EQ(caption.FontSize(), firstFont);
+            table.choose(Stand);
+            ASSERT_EQ(caption.Caption(), "Hand 1");
+            EXPECT_TRUE(caption.Visible);
+            EXPECT_TRUE(hasTheSeatsSize()) << "on the dealer's table";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "flow/blackjack.h"
 #include "platform/rounding.h"
 #include "screens/bet_caption.h"
+#include "screens/split_caption.h"
 #include "screens/table_area.h"
 #include "screens/total_caption.h"
 
@@ -62,6 +63,8 @@ void Blackjack::layoutHandsForDealer() {
     const long u = plat::CInt((static_cast<double>(area.width) - 3000) / 4);
     ctl.shpSel->Visible = false;
 
+    // The first seat caption may still have a split hand's smaller size.
+    restoreSeatCaptionSize(ctl);
     for (int i = 1; i <= 4; ++i) {
         ctl.imgPlayer(i - 1).Visible = false;
         ctl.shpArea(i - 1).Visible = false;

@@ -1,5 +1,15 @@
 #include "flow/blackjack.h"
+#include "screens/split_caption.h"
 #include "screens/table_area.h"
+
+// Only the first seat caption ever carries a split hand's caption, so the
+// second still has the size they all share.
+void restoreSeatCaptionSize(FormControls& ctl) {
+    plat::Control& first = ctl.lblPlayer(0);
+    const plat::Control& second = ctl.lblPlayer(1);
+    first.Height = second.Height;
+    first.setFontSize(second.FontSize());
+}
 
 // The first half of a split hand: its second card put away and the caption
 // above the row.
@@ -11,6 +21,18 @@ void Blackjack::showFirstHalf(int h) {
     table.handImages[1] = h;
     plat::Control& caption = ctl.lblPlayer(0);
     caption.setCaption("Split #1");
+    // The caption's box ends at the first card, and the halves' choices take
+    // the place the pair's have now. From about 800 pixels of height the
+    // room between the two is less than the caption's own height: there its
+    // box takes just the room, and its letters shrink with it, so that they
+    // lie on neither the choices nor the card.
+    restoreSeatCaptionSize(ctl);
+    const plat::Control& choice = ctl.imgOption(0);
+    const float room = ctl.imgCard(h).Top - (choice.Top + choice.Height);
+    if (room > 0 && room < caption.Height) {
+        caption.setFontSize(caption.FontSize() * room / caption.Height);
+        caption.Height = room;
+    }
     caption.Top = ctl.imgCard(h).Top - caption.Height;
     const TableArea area = tableArea(svc.host.screenWidth(), svc.host.screenHeight());
     caption.Width = static_cast<float>(area.width);
