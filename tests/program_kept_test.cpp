@@ -48,12 +48,7 @@ TEST(ProgramKept, EachSaveIsFlushedWithItsFolder) {
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     game.setProcessEnvironment(env);
     // The request waits, blocked, until the game takes requests up.
-    game.setChildProcessModifier([] {
-        sigset_t requests;
-        sigemptyset(&requests);
-        sigaddset(&requests, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &requests, nullptr);
-    });
+    blockRequestsInChild(game);
     // -D keeps the game this process's own child, so the request reaches it.
     game.start(strace, {"-D", "-f", "-o", QString::fromStdString(trace.string()), "-e",
                         "trace=openat,rename,renameat,renameat2,fsync", PONTIVAR_GAME});

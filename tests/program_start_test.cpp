@@ -30,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using real_program::blockRequestsInChild;
 using real_program::errorOutput;
 using real_program::finishes;
 using real_program::Home;
@@ -40,18 +41,11 @@ using real_program::startShown;
 using real_program::startXvfb;
 using real_program::windowShown;
 
-// Starts the game in `home`. The requests to end are blocked in it from the
-// first instruction, so one sent at once waits until the game takes it up.
-// `inChild` runs in the new process before the game does (system calls only).
+// Starts the game in `home`, its requests to end blocked until it takes them
+// up; `inChild` as blockRequestsInChild runs it.
 void start(QProcess& game, const Home& home, std::function<void()> inChild = {}) {
     game.setProcessEnvironment(home.environment());
-    game.setChildProcessModifier([inChild] {
-        sigset_t requests;
-        sigemptyset(&requests);
-        for (int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
-        pthread_sigmask(SIG_BLOCK, &requests, nullptr);
-        if (inChild) inChild();
-    });
+    blockRequestsInChild(game, inChild);
     game.start(PONTIVAR_GAME, {});
     ASSERT_TRUE(game.waitForStarted(kPatienceMs)) << game.errorString().toStdString();
 }
@@ -354,12 +348,7 @@ protected:
 qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
     QProcess game;
     game.setProcessEnvironment(env);
-    game.setChildProcessModifier([] {
-        sigset_t term;
-        sigemptyset(&term);
-        sigaddset(&term, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &term, nullptr);
-    });
+    blockRequestsInChild(game);
     QElapsedTimer clock;
     clock.start();
     game.start(PONTIVAR_GAME, {});

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "flow/saved_files.h"
@@ -59,6 +60,20 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// The requests to end (SIGTERM, SIGINT, SIGHUP) blocked in the program from
+// its first instruction, so that one sent at once waits until the game takes
+// it up. `inChild` runs in the new process before the game does (system calls
+// only).
+inline void blockRequestsInChild(QProcess& program, std::function<void()> inChild = {}) {
+    program.setChildProcessModifier([inChild] {
+        sigset_t requests;
+        sigemptyset(&requests);
+        for (int request : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&requests, request);
+        pthread_sigmask(SIG_BLOCK, &requests, nullptr);
+        if (inChild) inChild();
+    });
+}
 
 inline std::string errorOutput(QProcess& program) {
     return program.readAllStandardError().toStdString();

@@ -6,7 +6,6 @@
 #include <QLibraryInfo>
 #include <QString>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,23 +19,15 @@ std::string environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The platforms Qt tries, in order: the first that opens is used.
 std::vector<std::string> platformsQtTries(int argc, const char* const* argv) {
     std::string names = "xcb";
     const std::string session = environment("XDG_SESSION_TYPE");
     if (session == "wayland") {
         // Qt leaves GNOME's Wayland session to X unless asked.
-        const bool gnome = contains(lowered(environment("XDG_CURRENT_DESKTOP")), "gnome") ||
-                           contains(lowered(environment("XDG_SESSION_DESKTOP")), "gnome");
+        const bool gnome =
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().contains("gnome") ||
+            qEnvironmentVariable("XDG_SESSION_DESKTOP").toLower().contains("gnome");
         if (!gnome) names = "wayland;xcb";
     }
     if (const std::string asked = environment("QT_QPA_PLATFORM"); !asked.empty()) names = asked;
