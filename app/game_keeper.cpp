@@ -24,7 +24,9 @@ std::thread::id gameThread;
 // not keep, for whoever helps them read it.
 void keep(Blackjack& form, plat::FaultLog& log) {
     const Blackjack::SaveOutcome saved = form.Form_Unload();
-    if (!saved.notice.empty()) log.write("end", saved.notice);
+    if (saved.notice.empty()) return;
+    log.write("end",
+              saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")");
 }
 
 void keepAtExit() {

@@ -6,6 +6,7 @@
 #include "flow/services.h"
 #include "platform/audio_out.h"
 #include "platform/espeak_voice.h"
+#include "platform/file_keeper_thread.h"
 #include "platform/hold_gate.h"
 #include "platform/qt_host.h"
 #include "platform/qt_services.h"
@@ -18,8 +19,17 @@
 struct RealServices {
     explicit RealServices(std::string folder, std::string folderError)
         : voice(plat::EspeakVoice::create(audio, voiceError)),
-          services{host,   voice.get(), sound,     confirm,           settings,
-                   random, measurer,    resources, std::move(folder), std::move(folderError)} {}
+          services{host,
+                   voice.get(),
+                   sound,
+                   confirm,
+                   settings,
+                   files,
+                   random,
+                   measurer,
+                   resources,
+                   std::move(folder),
+                   std::move(folderError)} {}
 
     // Before the sound output's thread, which reads the environment to find
     // the server: the speech engine's start touches it. (A program that
@@ -32,6 +42,7 @@ struct RealServices {
     plat::WavSoundPlayer sound{audio};
     plat::QtConfirmBox confirm{gate};
     plat::QtSettingsStore settings;
+    plat::FileKeeperThread files{settings};
     plat::RandomSource random;
     plat::QtTextMeasurer measurer;
     plat::EmbeddedResources resources;

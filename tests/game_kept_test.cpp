@@ -144,15 +144,16 @@ TEST_F(GameKept, AClosingThatCannotKeepTheGameStaysUntilClosedAgain) {
     }
     EXPECT_FALSE(firstClosed) << "the round would be lost";
     ASSERT_EQ(h->confirm.notices.size(), 1u);
-    const std::string& notice = h->confirm.notices[0];
-    EXPECT_TRUE(notice.starts_with("The game could not be saved: ")) << notice;
-    EXPECT_TRUE(notice.ends_with(
-        " Close the window again to leave without saving, or press any key to go on."))
-        << notice;
+    const std::string spoken =
+        "The game could not be saved: a folder is where the file should be. Close the window "
+        "again to leave without saving, or press any key to go on.";
+    EXPECT_TRUE(h->confirm.notices[0].starts_with(spoken + "\n\ncannot write "))
+        << h->confirm.notices[0];
     EXPECT_TRUE(secondClosed);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(h->transcript.texts("say", before), std::vector<std::string>{spoken});
     EXPECT_EQ(h->transcript.texts("say-sync", before),
-              (std::vector<std::string>{notice, "Leaving the programme without saving. Goodbye."}));
+              std::vector<std::string>{"Leaving the programme without saving. Goodbye."});
     EXPECT_TRUE(fs::exists(dir / kSavedGameFile / "inside"));
 }
 

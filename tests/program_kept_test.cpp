@@ -115,16 +115,23 @@ TEST(ProgramKept, AKillAfterTheDealLeavesTheDealtCardsBehind) {
     QElapsedTimer waited;
     waited.start();
     // Enter resumes the game, Enter at the bets deals: pressed now and then
-    // until the game is on the disk again, and killed at once. (An Enter
-    // that comes after the deal chooses nothing: no choice is selected yet.)
-    while (plat::readSmallFile(file, 1 << 20) == planted) {
+    // until the deal is on the disk, and killed at once. (An Enter that comes
+    // after the deal chooses nothing: no choice is selected yet.) Each card
+    // is kept as it is taken, so the cards before the last come first.
+    const auto dealKept = [&] {
+        TableState kept;
+        const std::optional<std::string> text = plat::readSmallFile(file, 1 << 20);
+        return text != planted && text.has_value() && readSavedGame(*text, kept) &&
+               kept.shoePosition >= 7 + 3;
+    };
+    while (!dealKept()) {
         ASSERT_LT(waited.elapsed(), kPatienceMs) << "never kept: " << errorOutput(game);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
         QProcess key;
         key.setProcessEnvironment(env);
         key.start(xdotool, {"key", "Return"});
         ASSERT_TRUE(key.waitForFinished(kPatienceMs));
-        for (int i = 0; i < 20 && plat::readSmallFile(file, 1 << 20) == planted; ++i) {
+        for (int i = 0; i < 20 && !dealKept(); ++i) {
             QThread::msleep(50);
         }
     }

@@ -1,12 +1,15 @@
 // An end that runs no handler (a kill, a crash, a power cut) loses only the
-// decisions of the round in play: the game is on the disk, as the unload
-// handler would write it, once the opening deal is dealt and once the round
-// is settled, without a word to the player.
+// decisions about the card in play: the game is on the disk, as the unload
+// handler would write it, after every card taken and once the round is
+// settled, without a word to the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "flow/saved_files.h"
+#include "held_disk.h"
+#include "platform/file_keeper_thread.h"
 #include "player_folder.h"
 #include "round_fixture.h"
 
@@ -77,6 +80,105 @@ TEST_F(RoundKept, AfterTheDealAndAfterTheSettlement) {
         EXPECT_EQ(readFile(file(kPreferencesFile)).size(), 20 * 3u);
         EXPECT_TRUE(h->transcript.texts("box", mark).empty());
     }
+}
+
+// A kill or a crash at any moment never deals a seen card again: every card
+// taken from the shoe (the deal's, a hit, a double, the cards of a split, the
+// dealer's draws) is handed over to be kept before the next is taken.
+TEST_F(RoundKept, EveryCardTakenIsKeptAsItIsTaken) {
+    // The shoe's position of every saved game handed over, in order.
+    struct RecordingKeeper : plat::FileKeeper {
+        harness::MemorySettings settings;
+        plat::InlineFileKeeper inner{settings};
+        std::vector<int> positions;
+        void keep(plat::KeepRequest request) override {
+            for (const plat::FileText& f : request.files) {
+                const std::vector<std::string> lines = splitLines(f.bytes);
+                if (f.path.ends_with(kSavedGameFile) && lines.size() > 23) {
+                    positions.push_back(std::stoi(lines[23]));
+                }
+            }
+            inner.keep(std::move(request));
+        }
+        bool waitUntilKept(int ms) override { return inner.waitUntilKept(ms); }
+        plat::KeptState state() const override { return inner.state(); }
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> cards;
+        std::vector<int> choices;  // 0 Hit, 1 Stand, 2 Double, 4 Split
+    } cases[] = {
+        {"a hit, then the dealer's draws", {"5s", "9c", "6h", "2d"}, {0, 1}},
+        {"a double", {"5s", "9c", "6h", "Kd"}, {2}},
+        {"a split and its two hands", {"8s", "9c", "8h", "2d", "Kd"}, {4, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingKeeper keeper;
+        harness::Options o;
+        o.files = &keeper;
+        h = std::make_unique<harness::Harness>(o);
+        h->start();
+        h->tick();
+        startRound({.chips = {100, 100, 100, 100}, .cards = c.cards});
+        for (int choice : c.choices) {
+            ASSERT_EQ(game().flow.mode, PlayerTurn);
+            choose(choice);
+        }
+        ASSERT_EQ(game().flow.mode, RoundOver);
+        const int taken = game().table.shoePosition;
+        ASSERT_GT(taken, 4);
+        for (int card = 1; card <= taken; ++card) {
+            EXPECT_NE(std::find(keeper.positions.begin(), keeper.positions.end(), card),
+                      keeper.positions.end())
+                << "card " << card << " of " << taken << " was never kept";
+        }
+        ASSERT_FALSE(keeper.positions.empty());
+        EXPECT_EQ(keeper.positions.back(), taken);
+        EXPECT_EQ(savedGame(), savedGameText(game().table));
+    }
+}
+
+// A disk that takes seconds to write never holds the game: the deal, the
+// turn and the settlement go on while nothing is on the disk yet. Leaving
+// waits for the last text, tells the player when that takes long, and leaves
+// the game on the disk as it stood.
+TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
+    HeldDisk disk;
+    harness::MemorySettings settings;
+    plat::FileKeeperThread keeper([&](const plat::KeepRequest& r, plat::KeptState& state) {
+        disk.write(r);
+        plat::writeKeepRequest(r, settings, state);
+    });
+    // Whatever fails below, the disk is let go before the keeper ends.
+    const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
+        &disk, [](HeldDisk* d) { d->release(); });
+    harness::Options o;
+    o.files = &keeper;
+    h = std::make_unique<harness::Harness>(o);
+    h->start();
+    h->tick();
+    startRound({.chips = {100, 100, 100, 100}, .cards = {"10s", "9c", "7h", "10d"}});
+    ASSERT_EQ(game().flow.mode, PlayerTurn) << "the deal waited on the disk";
+    choose(1);
+    ASSERT_EQ(game().flow.mode, RoundOver) << "the settlement waited on the disk";
+    EXPECT_FALSE(fs::exists(file(kSavedGameFile)));
+
+    const std::string stillSaving = "The game is still being saved. Please wait.";
+    // Each look at the disk a second on the game's clock; the disk answers
+    // once the player has been told.
+    h->host.onSleep = [&](int) {
+        h->host.timerSeconds += 1;
+        const auto said = h->transcript.texts("say");
+        if (!said.empty() && said.back() == stillSaving) disk.release();
+    };
+    h->confirm.answer(true);
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    const auto said = h->transcript.texts("say", mark);
+    EXPECT_EQ(std::count(said.begin(), said.end(), stillSaving), 1);
+    EXPECT_EQ(savedGame(), savedGameText(game().table));
+    h.reset();
 }
 
 // A folder where the saved game belongs: the round goes on as if nothing

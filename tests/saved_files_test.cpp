@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -410,13 +411,15 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
     } cases[] = {
         // The game itself was kept: leaving loses the preferences alone.
         {"title screen, preferences", false, kPreferencesFile,
-         "The preferences could not be saved: ",
+         "The preferences could not be saved: a folder is where the file should be.",
          " Press function key F 12 again to leave without saving the preferences, or any other "
          "key to go on.",
          "Leaving the programme without saving the preferences. Goodbye."},
-        {"title screen, saved game", false, kSavedGameFile, "The game could not be saved: ",
-         kStayNotice, "Leaving the programme without saving. Goodbye."},
-        {"betting, saved game", true, kSavedGameFile, "The game could not be saved: ", kStayNotice,
+        {"title screen, saved game", false, kSavedGameFile,
+         "The game could not be saved: a folder is where the file should be.", kStayNotice,
+         "Leaving the programme without saving. Goodbye."},
+        {"betting, saved game", true, kSavedGameFile,
+         "The game could not be saved: a folder is where the file should be.", kStayNotice,
          "Leaving the programme without saving. Goodbye."},
     };
     for (const auto& c : cases) {
@@ -439,12 +442,14 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
         h->key(vk::F12);
         ASSERT_FALSE(h->ended()) << "leaving now would lose the rounds since the last save";
         EXPECT_EQ(h->form->flow.mode, phase);
+        // Heard while the box is up; the file's path is shown, never said.
+        const std::string spoken = std::string(c.told) + c.stay;
+        ASSERT_FALSE(h->transcript.texts("say", before).empty());
+        EXPECT_EQ(h->transcript.texts("say", before).back(), spoken);
+        EXPECT_TRUE(h->transcript.texts("say-sync", before).empty());
         ASSERT_EQ(h->confirm.notices.size(), 1u);
-        const std::string& notice = h->confirm.notices[0];
-        EXPECT_TRUE(notice.starts_with(c.told)) << notice;
-        EXPECT_NE(notice.find(c.blocked), std::string::npos) << notice;
-        EXPECT_TRUE(notice.ends_with(c.stay)) << notice;
-        EXPECT_EQ(h->transcript.texts("say-sync", before), Phrases{notice});
+        EXPECT_EQ(h->confirm.notices[0], spoken + "\n\ncannot write " + (dir / c.blocked).string() +
+                                             ": " + std::strerror(EISDIR) + ".");
         if (!c.betting) {
             EXPECT_EQ(h->form->ctl.imgKey(3).Picture, dir.string() + "/f12-0.gif")
                 << "the F12 key is no longer pressed";
@@ -547,8 +552,9 @@ TEST_F(SavedFilesTest, AFileThatCannotBeWrittenIsToldAndTheOldGameSurvives) {
     if (rootCanWriteAnyway) GTEST_SKIP() << "running as root: the folder stays writable";
     EXPECT_FALSE(h->ended());
     ASSERT_EQ(h->confirm.notices.size(), 1u);
-    EXPECT_NE(h->confirm.notices[0].find("could not be saved"), std::string::npos);
-    EXPECT_EQ(h->transcript.texts("say-sync").back(), h->confirm.notices[0]);
+    EXPECT_TRUE(h->confirm.notices[0].starts_with(
+        "The game could not be saved: the folder cannot be written."))
+        << h->confirm.notices[0];
     EXPECT_EQ(readFile(dir / kSavedGameFile), old);
 }
 
@@ -575,16 +581,17 @@ TEST_F(SavedFilesTest, VoiceSettingsThatCannotBeStoredAreToldApartFromTheFiles) 
         const std::string& notice = h.confirm.notices[0];
         EXPECT_EQ(notice.find("The game could not be saved"), std::string::npos) << notice;
         if (preferencesBlocked) {
-            EXPECT_TRUE(notice.starts_with("The preferences could not be saved: ")) << notice;
-            EXPECT_TRUE(notice.ends_with(
-                ". The voice settings could not be stored. Press function key F 12 again to leave "
-                "without saving the preferences, or any other key to go on."))
-                << notice;
+            const std::string spoken =
+                "The preferences could not be saved: a folder is where the file should be. The "
+                "voice settings could not be stored. Press function key F 12 again to leave "
+                "without saving the preferences, or any other key to go on.";
+            EXPECT_TRUE(notice.starts_with(spoken + "\n\ncannot write ")) << notice;
+            EXPECT_EQ(h.transcript.texts("say").back(), spoken);
         } else {
             EXPECT_EQ(notice, "The voice settings could not be stored.");
             EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u);
+            EXPECT_EQ(h.transcript.texts("say-sync").at(0), notice);
         }
-        EXPECT_EQ(h.transcript.texts("say-sync").at(0), notice);
         EXPECT_FALSE(readFile(dir / kSavedGameFile).empty());
     }
 }

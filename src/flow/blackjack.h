@@ -59,6 +59,8 @@ public:
     // player, and whether the saved game and the preferences are as asked.
     struct SaveOutcome {
         std::string notice;
+        // What failed, with the files' paths: shown and logged, never said.
+        std::string detail;
         bool filesKept = true;
         bool gameKept = true;  // the saved game alone
     };
@@ -167,14 +169,27 @@ private:
     int standChoice(int h);
     void surrenderChoice(int h);
 
-    // Writes the saved game, the preferences and the voice settings as F12
-    // does; with a modifier (`shift` above 0) both files end empty.
-    SaveOutcome writeSavedFiles(int shift);
-    // Keeps the game as the unload handler would, silently, once the opening
-    // deal is dealt and once the round is settled.
+    // The saved game, the preferences and the voice settings as F12 writes
+    // them; with a modifier (`shift` above 0) both files empty. With
+    // `changedOnly`, what was handed over before unchanged is left out.
+    plat::KeepRequest savedFilesRequest(int shift, bool changedOnly);
+    // What the writes so far left undone, in words for the player.
+    SaveOutcome outcomeOf(const plat::KeptState& state, bool emptied) const;
+    // Writes the saved files as F12 does and waits until they are on the disk
+    // or have failed. `mayHold`: the game may be held meanwhile, the player
+    // told when that takes long; otherwise the program is ending and simply
+    // waits.
+    SaveOutcome writeSavedFiles(int shift, bool mayHold);
+    // Keeps the game as the unload handler would, silently and without
+    // waiting, after every card taken from the shoe and once the round is
+    // settled.
     void keepRound();
     // What the last keep could not write, so that it is logged only once.
     std::string keepFault_;
+    // What was last handed over to be written, so that a keep writes only
+    // what changed.
+    std::string handedPreferences_;
+    std::string handedVoiceSettings_;
     // Tells the player what `saved` could not keep and keeps them at the
     // table, offering to leave without saving by asking again (F12, or a
     // second close when `byClose`).

@@ -14,6 +14,8 @@ void Blackjack::shuffle() {
 
 int Blackjack::takeNextCard() {
     const TakenCard taken = takeCard(table, svc.random);
+    // A card taken is a card seen: a kill from here on must not deal it again.
+    keepRound();
     if (taken.freshDeck) sayit2("The shoe is empty. A fresh deck is shuffled in for this round.");
     return taken.position;
 }

@@ -1,8 +1,5 @@
 #include "flow/blackjack.h"
-#include "flow/saved_files.h"
-#include "platform/file_read.h"
-
-#include <string_view>
+#include "platform/fault_log.h"
 
 namespace {
 
@@ -39,7 +36,7 @@ void Blackjack::quitgame(int shift) {
         ctl.imgKey(keypic::Down).Refresh();
     }
 
-    const SaveOutcome saved = writeSavedFiles(shift);
+    const SaveOutcome saved = writeSavedFiles(shift, true);
     if (!saved.filesKept) {
         if (flow.mode == OpeningScreen) {
             ctl.imgKey(keypic::Down).LoadPicture(engine.tempFolder + "f12-0.gif");
@@ -61,7 +58,7 @@ bool Blackjack::Form_QueryUnload() {
         leaveUnsaved();
         return true;
     }
-    const SaveOutcome saved = writeSavedFiles(0);
+    const SaveOutcome saved = writeSavedFiles(0, true);
     if (saved.filesKept) {
         // Only the voice settings were not stored: worth hearing, not worth
         // holding the player back.
@@ -87,9 +84,15 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
                  : " Press function key F 12 again to " + unsaved + ", or any other key to go on.");
     flow.leaveUnsavedOffered = true;
     flow.onlyPreferencesUnsaved = saved.gameKept;
-    sayit2(notice);
+    // The files' paths are for the eye and for whoever helps the player: read
+    // aloud they would only bury what the player can do about it.
+    plat::FaultLog(plat::faultLogIn(engine.tempFolder)).write("saving", saved.detail);
+    // Heard while the box is up, so that a key pressed at any moment of it is
+    // the box's answer.
+    sayit(notice);
     // The keys that close the box never reach the game: the box tells them.
-    const plat::ConfirmBox::WarningAnswer answer = svc.confirm.warn(notice);
+    const plat::ConfirmBox::WarningAnswer answer =
+        svc.confirm.warn(saved.detail.empty() ? notice : notice + "\n\n" + saved.detail);
     using Answer = plat::ConfirmBox::WarningAnswer;
     switch (answer.kind) {
         case Answer::Closed:
@@ -122,47 +125,10 @@ void Blackjack::leaveUnsaved() {
     End();
 }
 
-Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
-    // Each file replaces the old one only once it is whole, so a full disk or
-    // a crash here never costs the game saved before. The player hears exactly
-    // what could not be kept, and nothing about what was.
-    SaveOutcome outcome;
-    auto tell = [&outcome](const std::string& sentence) {
-        if (!outcome.notice.empty()) outcome.notice += " ";
-        outcome.notice += sentence;
-    };
-    auto replace = [&](const char* name, const std::string& bytes, const char* failure,
-                       bool matters) {
-        std::string error;
-        if (plat::replaceFile(engine.tempFolder + name, bytes, error) || !matters) return;
-        tell(std::string(failure) + ": " + error + ".");
-        outcome.filesKept = false;
-        if (std::string_view(name) == kSavedGameFile) outcome.gameKept = false;
-    };
-    // With a modifier both files end empty: only that last step can fail the player.
-    const bool emptied = shift > 0;
-    // What was read of a damaged saved game is no game: the file stays as it
-    // was found, refused again at the next start, until a round is played.
-    if (!flow.savedGameDamaged || emptied) {
-        replace(kSavedGameFile, savedGameText(table), "The game could not be saved", !emptied);
-    }
-    replace(kPreferencesFile, preferencesText(flow.preferences),
-            "The preferences could not be saved", !emptied);
-    if (emptied) {
-        replace(kSavedGameFile, "", "The saved game could not be emptied", true);
-        replace(kPreferencesFile, "", "The preferences could not be emptied", true);
-    }
-    const bool voiceStored =
-        svc.settings.SaveSetting("Tovrik", "R58", "Voice", std::to_string(engine.voiceIndex)) &&
-        svc.settings.SaveSetting("Tovrik", "R58", "Speed", std::to_string(engine.speechSpeed));
-    if (!voiceStored) tell("The voice settings could not be stored.");
-    return outcome;
-}
-
 Blackjack::SaveOutcome Blackjack::Form_Unload() {
     // F12 or a close has saved already, or the player chose to leave without saving.
     if (ended_) return {};
-    return writeSavedFiles(0);
+    return writeSavedFiles(0, false);
 }
 
 void Blackjack::End() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/confirm_box.h"
+#include "platform/file_keeper.h"
 #include "platform/host.h"
 #include "platform/random_source.h"
 #include "platform/resource_store.h"
@@ -18,6 +19,8 @@ struct Services {
     plat::SoundPlayer& sound;
     plat::ConfirmBox& confirm;
     plat::SettingsStore& settings;
+    // Writes the saved files beside the game.
+    plat::FileKeeper& files;
     plat::RandomSource& random;
     const plat::TextMeasurer& measurer;
     const plat::ResourceStore& resources;

@@ -37,8 +37,6 @@ std::optional<std::string> readSmallFile(const std::string& path, size_t maxByte
     return out;
 }
 
-namespace {
-
 // A rename lasts only once the folder's own entry is on the disk: until then
 // a power cut may bring the old file back. Past the rename the new file is in
 // place for this and every later start, so a folder that cannot be synced
@@ -53,19 +51,20 @@ void syncFolderOf(const std::string& path) {
     close(fd);
 }
 
-}  // namespace
-
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error,
+                 int* errorNumber) {
+    auto tell = [&](int err) {
+        error = "cannot write " + path + ": " + std::strerror(err);
+        if (errorNumber != nullptr) *errorNumber = err;
+        return false;
+    };
     std::string temp = path + ".new-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0) return tell(errno);
     auto fail = [&](int err) {
-        error = "cannot write " + path + ": " + std::strerror(err);
+        tell(err);
         close(fd);
         unlink(name.data());
         return false;
@@ -79,12 +78,12 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     }
     if (fsync(fd) != 0) return fail(errno);
     if (close(fd) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        tell(errno);
         unlink(name.data());
         return false;
     }
     if (rename(name.data(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        tell(errno);
         unlink(name.data());
         return false;
     }

@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #include "platform/canvas.h"
+#include "platform/file_read.h"
 
 namespace plat {
 
@@ -106,7 +107,11 @@ bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& sec
     if (s.status() == QSettings::NoError && s.value(name).toString() == text) return true;
     s.setValue(name, text);
     s.sync();
-    return s.status() == QSettings::NoError;
+    if (s.status() != QSettings::NoError) return false;
+    // The file is flushed before it replaces the old one; the folder's entry
+    // must reach the disk too, or a power cut may bring the old file back.
+    syncFolderOf(QFile::encodeName(path).toStdString());
+    return true;
 }
 
 namespace {

@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
     plat::QtTextMeasurer measurer;
     plat::QtHost host(gate);
     plat::EmbeddedResources resources;
-    Services services{host,     &voice,    sound,
-                      confirm,  settings,  random,
-                      measurer, resources, folder.path().toStdString() + "/",
+    plat::InlineFileKeeper files(settings);
+    Services services{host,  &voice, sound,    confirm,   settings,
+                      files, random, measurer, resources, folder.path().toStdString() + "/",
                       ""};
     auto form = std::make_unique<Blackjack>(services);
     if (!form->Form_Initialize(false)) return 1;

@@ -49,7 +49,9 @@ Harness::Harness(Options options)
     plat::SettingsStore& settings =
         options.settings != nullptr ? *options.settings : memorySettings;
     plat::Voice* theVoice = options.voiceNames.empty() ? nullptr : &voice;
-    services.reset(new Services{host, theVoice, sound, confirm, settings, random, *measurer,
+    files_ = std::make_unique<plat::InlineFileKeeper>(settings);
+    plat::FileKeeper& files = options.files != nullptr ? *options.files : *files_;
+    services.reset(new Services{host, theVoice, sound, confirm, settings, files, random, *measurer,
                                 resources, folder_, folder_.empty() ? "no folder" : ""});
     form = options.makeForm ? options.makeForm(*services) : std::make_unique<Blackjack>(*services);
 }

@@ -7,6 +7,7 @@
 
 #include "flow/blackjack.h"
 #include "harness/fakes.h"
+#include "platform/file_keeper.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
 #include "platform/screen_twips.h"
@@ -28,6 +29,8 @@ struct Options {
     std::string userFolder;
     // The settings store; null uses one in memory.
     plat::SettingsStore* settings = nullptr;
+    // Writes the saved files; null writes them at once, on the spot.
+    plat::FileKeeper* files = nullptr;
     std::vector<std::string> voiceNames = {"Voice A", "Voice B", "Voice C"};
     // Seconds since midnight as the game's clock reads them (seeds the shuffle).
     double clockSeconds = 0;
@@ -69,6 +72,7 @@ public:
     FakeSound sound;
     FakeConfirm confirm;
     MemorySettings memorySettings;
+    std::unique_ptr<plat::FileKeeper> files_;
     plat::RandomSource random;
     std::unique_ptr<plat::TextMeasurer> measurer;
     plat::EmbeddedResources resources;
