@@ -31,6 +31,14 @@ GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
         canvas_.showChanges();
     };
     canvas_.onClose = [this] {
+        // A close is no key, so it passes a hold: one that comes while a
+        // phrase holds the game in the middle of a tick would keep the game
+        // half-way through the tick, and a notice of a failed save would cut
+        // that phrase. It is taken once the held event has ended, as a key is.
+        if (gate_.held()) {
+            closePending_ = true;
+            return false;
+        }
         plat::HoldGate::Scope event(gate_);
         bool close = true;
         // A fault here must not trap the player in a window that will not
@@ -39,6 +47,7 @@ GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
         canvas_.showChanges();
         return close;
     };
+    canvas_.onAfterEvent = [this] { takePendingClose(); };
     // What is said or asked in a hold is on the screen while it is said.
     gate_.beforeHold = [this] { canvas_.showChangesNow(); };
     engine_.setInterval(form_.ctl.Engine->Interval);
@@ -66,7 +75,16 @@ void GameWindow::tick() {
     // A tick that falls due inside a held event or pause is dropped, as one
     // that falls due during another tick is.
     if (gate_.held()) return;
-    plat::HoldGate::Scope event(gate_);
-    guard_.run("tick", [&] { form_.Engine_Timer(); });
-    canvas_.showChanges();
+    {
+        plat::HoldGate::Scope event(gate_);
+        guard_.run("tick", [&] { form_.Engine_Timer(); });
+        canvas_.showChanges();
+    }
+    takePendingClose();
+}
+
+void GameWindow::takePendingClose() {
+    if (!closePending_ || gate_.held()) return;
+    closePending_ = false;
+    canvas_.close();
 }

@@ -25,6 +25,8 @@ public:
 
 private:
     void tick();
+    // A close that came while the game was held, taken now that it is not.
+    void takePendingClose();
 
     Blackjack& form_;
     plat::HoldGate& gate_;
@@ -33,4 +35,5 @@ private:
     plat::Canvas canvas_;
     QTimer engine_;
     bool activated_ = false;
+    bool closePending_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "flow/saved_files.h"
@@ -99,24 +100,41 @@ TEST_F(GameKept, AfterF12ChoseToLeaveUnsavedNothingIsWritten) {
 // The real window and event loop: the window manager's close (Alt+F4, the
 // close button) ends the program, and the game is kept on the way.
 TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
-    auto h = midRound(146);
-    ASSERT_EQ(h->form->flow.mode, PlayerTurn);
-    const int position = h->form->table.shoePosition;
-    plat::HoldGate gate;
-    int status = -1;
-    {
-        GameWindow window(*h->form, gate);
-        GameKeeper keeper(*qApp, *h->form);
-        window.show(false);
-        QTimer::singleShot(300, [&] { window.canvas().windowHandle()->close(); });
-        // Only a close that fails to end the program waits this long.
-        QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
-        status = QApplication::exec();
+    for (const bool held : {false, true}) {
+        // A phrase said in the middle of a tick holds the game: a close that
+        // comes then is taken once the tick has ended, as a key is.
+        SCOPED_TRACE(held ? "while a phrase holds the game" : "at rest");
+        auto h = midRound(146);
+        ASSERT_EQ(h->form->flow.mode, PlayerTurn);
+        const int position = h->form->table.shoePosition;
+        plat::HoldGate gate;
+        int status = -1;
+        bool closedInTheHold = false;
+        bool endedInTheHold = false;
+        {
+            GameWindow window(*h->form, gate);
+            GameKeeper keeper(*qApp, *h->form);
+            window.show(false);
+            QTimer::singleShot(300, [&] {
+                std::optional<plat::HoldGate::Scope> hold;
+                if (held) hold.emplace(gate);
+                closedInTheHold = window.canvas().windowHandle()->close();
+                endedInTheHold = h->ended();
+            });
+            // Only a close that fails to end the program waits this long.
+            QTimer hung;
+            hung.setSingleShot(true);
+            QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            hung.start(20000);
+            status = QApplication::exec();
+        }
+        EXPECT_EQ(closedInTheHold, !held);
+        EXPECT_EQ(endedInTheHold, !held);
+        EXPECT_EQ(status, 0) << "the close did not end the program";
+        EXPECT_TRUE(h->ended()) << "no tick may move the game on after it was kept";
+        h.reset();
+        expectResumedWith(146, 10, position);
     }
-    EXPECT_EQ(status, 0) << "the close did not end the program";
-    EXPECT_TRUE(h->ended()) << "no tick may move the game on after it was kept";
-    h.reset();
-    expectResumedWith(146, 10, position);
 }
 
 // A close that cannot keep the game is told, as F12's is, and the player

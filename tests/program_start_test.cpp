@@ -278,6 +278,45 @@ TEST(ProgramStart, AFailedStartEndsAtOnceWhenAsked) {
     }
 }
 
+// True once `pid` holds a socket: the program's own code is running by then.
+bool holdsASocket(pid_t pid) {
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        if (fs::read_symlink(fd.path(), ec).string().starts_with("socket:")) return true;
+    }
+    return false;
+}
+
+// An X server that takes the connection and never answers holds the start
+// before any event loop runs: a request to end ends it all the same.
+TEST(ProgramStart, AStartHeldByADisplayThatNeverAnswersEndsWhenAsked) {
+    QProcess server;
+    const QString display = startXvfb(server);
+    if (display.isEmpty()) GTEST_SKIP() << "no X server could be started";
+    const pid_t x = static_cast<pid_t>(server.processId());
+    ASSERT_EQ(kill(x, SIGSTOP), 0);
+    Home home;
+    QProcess game;
+    game.setProcessEnvironment(onDisplay(home, display));
+    game.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(game.waitForStarted(kPatienceMs));
+    const pid_t pid = static_cast<pid_t>(game.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!holdsASocket(pid) && game.state() == QProcess::Running &&
+           waited.elapsed() < kPatienceMs) {
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const bool ended = finishes(game);
+    kill(x, SIGCONT);
+    server.terminate();
+    server.waitForFinished(kPatienceMs);
+    ASSERT_TRUE(ended) << "the request was held by the start";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errorOutput(game);
+    EXPECT_EQ(game.exitCode(), 128 + SIGTERM) << errorOutput(game);
+}
+
 // Started under nohup, or in the background of a shell, the game keeps to
 // the requests it was told to ignore.
 TEST(ProgramStart, ARequestIgnoredFromTheStartStaysIgnored) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -19,8 +20,13 @@ int wakeFds[2] = {-1, -1};
 // The requests taken over from their default; the others were ignored when
 // the program started and stay so.
 bool caught[NSIG] = {};
+// The requests that were blocked when the program started.
+sigset_t blockedAtStart;
+// Set once an event loop reads the pipe: until then nobody would.
+volatile sig_atomic_t takenUp = 0;
 
 void onRequest(int signal) {
+    if (takenUp == 0) _exit(128 + signal);
     const int saved = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] ssize_t n = write(wakeFds[1], &byte, 1);
@@ -39,15 +45,23 @@ void TerminationSignal::catchRequests() {
     action.sa_handler = onRequest;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigset_t requests;
-    sigemptyset(&requests);
+    pthread_sigmask(SIG_BLOCK, nullptr, &blockedAtStart);
     for (int signal : kRequests) {
         struct sigaction inherited {};
         sigaction(signal, nullptr, &inherited);
         if (inherited.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
-        sigaddset(&requests, signal);
         caught[signal] = true;
+    }
+}
+
+void TerminationSignal::takeUp() {
+    takenUp = 1;
+    sigset_t requests;
+    sigemptyset(&requests);
+    for (int signal : kRequests) {
+        if (caught[signal] && sigismember(&blockedAtStart, signal) == 1)
+            sigaddset(&requests, signal);
     }
     pthread_sigmask(SIG_UNBLOCK, &requests, nullptr);
 }
@@ -58,6 +72,7 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {
     // A request already waiting in the pipe is read as soon as the event loop runs.
     notifier_ = new QSocketNotifier(wakeFds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignal::drain);
+    QTimer::singleShot(0, this, &TerminationSignal::takeUp);
 }
 
 TerminationSignal::~TerminationSignal() {
