@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -58,43 +59,71 @@ TEST(ConfirmBox, WritesAsLargeAsTheGameAsks) {
 // The keys that close a warning never reach the game, so the box itself
 // must tell which it was: F12 means leaving, and so does the desktop closing
 // the box (a second Alt+F4 lands on the box, not on the game's window).
+// The warning on the screen, if any.
+QMessageBox* shownWarning() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
 TEST(ConfirmBox, AWarningTellsHowItWasClosed) {
     using Answer = plat::ConfirmBox::WarningAnswer;
+    enum Where { Box, GameWindow, Closed };
     const struct {
         const char* how;
-        Qt::Key key;  // Qt::Key_unknown: the box's window closed instead
+        Where where;
+        Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         Answer::Kind kind;
         int shift;
     } cases[] = {
-        {"F12", Qt::Key_F12, Qt::NoModifier, Answer::F12, 0},
-        {"Shift+F12", Qt::Key_F12, Qt::ShiftModifier, Answer::F12, 1},
-        {"Return", Qt::Key_Return, Qt::NoModifier, Answer::GoOn, 0},
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, Answer::GoOn, 0},
-        {"Space", Qt::Key_Space, Qt::NoModifier, Answer::GoOn, 0},
-        {"closed by the desktop", Qt::Key_unknown, Qt::NoModifier, Answer::Closed, 0},
+        {"F12", Box, Qt::Key_F12, Qt::NoModifier, Answer::F12, 0},
+        {"Shift+F12", Box, Qt::Key_F12, Qt::ShiftModifier, Answer::F12, 1},
+        {"Return", Box, Qt::Key_Return, Qt::NoModifier, Answer::GoOn, 0},
+        {"Escape", Box, Qt::Key_Escape, Qt::NoModifier, Answer::GoOn, 0},
+        {"Space", Box, Qt::Key_Space, Qt::NoModifier, Answer::GoOn, 0},
+        {"closed by the desktop", Closed, Qt::Key_unknown, Qt::NoModifier, Answer::Closed, 0},
+        // Pressed while the notice is said, before the box has the focus.
+        {"F12 in the game's window", GameWindow, Qt::Key_F12, Qt::NoModifier, Answer::F12, 0},
+        {"Shift+F12 in the game's window", GameWindow, Qt::Key_F12, Qt::ShiftModifier, Answer::F12,
+         1},
+        {"an arrow in the game's window", GameWindow, Qt::Key_Left, Qt::NoModifier, Answer::GoOn,
+         0},
     };
     plat::HoldGate gate;
     plat::QtConfirmBox box(gate);
+    QWidget game;
+    game.show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         QTimer::singleShot(0, [&] {
-            QWidget* shown = QApplication::activeModalWidget();
+            QMessageBox* shown = shownWarning();
             ASSERT_NE(shown, nullptr);
-            if (c.key == Qt::Key_unknown) {
-                shown->windowHandle()->close();
-                return;
+            switch (c.where) {
+                case Closed:
+                    shown->windowHandle()->close();
+                    break;
+                case Box:
+                    // As typed: to the box's button, which has the focus, first.
+                    QTest::keyClick(shown->findChild<QAbstractButton*>(), c.key, c.modifiers);
+                    break;
+                case GameWindow:
+                    // Through the window system, as the game's window gets it.
+                    QTest::keyClick(game.windowHandle(), c.key, c.modifiers);
+                    break;
             }
-            // As typed: to the box's button, which has the focus, first.
-            QTest::keyClick(shown->findChild<QAbstractButton*>(), c.key, c.modifiers);
         });
         // Ends a box that no answer closed.
         QTimer::singleShot(5000, [] {
-            if (QWidget* shown = QApplication::activeModalWidget()) shown->hide();
+            if (QMessageBox* shown = shownWarning()) shown->hide();
         });
         const Answer answer = box.warn("The game could not be saved.");
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.shift, c.shift);
+        EXPECT_EQ(shownWarning(), nullptr);
     }
 }
 

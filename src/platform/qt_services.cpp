@@ -1,5 +1,7 @@
 #include "platform/qt_services.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QWindow>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,28 +128,109 @@ void sizeText(QMessageBox& box, float points) {
     box.setFont(font);
 }
 
-// Learns how a warning box was closed: F12, and the desktop closing the box
-// itself, are the answers that mean leaving.
+using WarningAnswer = ConfirmBox::WarningAnswer;
+
+// Keys that are only on the way to another (Shift before Shift+F12).
+bool onlyAModifier(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// While a warning is up, the first key pressed in any window of the program
+// answers it, as its text says: F12 leaves, any other key goes on. A key
+// pressed while the notice is being said, before the box has the focus, is
+// not lost in the game's window. Clicks outside the box are held back, and
+// the game's window closed by the desktop answers as the box's would.
 class WarningWatch : public QObject {
 public:
-    ConfirmBox::WarningAnswer answer;
+    explicit WarningWatch(QMessageBox& box) : box_(box) {}
+    WarningAnswer answer;
+
+    void answerWith(WarningAnswer given) {
+        if (answered()) return;
+        answer = given;
+        box_.done(QMessageBox::Ok);
+    }
+    bool answered() const { return answer.kind != WarningAnswer::Unanswered; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        using Answer = ConfirmBox::WarningAnswer;
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_F12) {
-                answer = {Answer::F12, shiftState(key->modifiers())};
-                if (auto* box = qobject_cast<QMessageBox*>(watched)) box->done(QMessageBox::Ok);
+        switch (event->type()) {
+            case QEvent::KeyPress: {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (onlyAModifier(key->key())) return false;
+                answerWith(key->key() == Qt::Key_F12
+                               ? WarningAnswer{WarningAnswer::F12, shiftState(key->modifiers())}
+                               : WarningAnswer{WarningAnswer::GoOn, 0});
                 return true;
             }
-        } else if (event->type() == QEvent::Close) {
-            // Its buttons and keys hide the box; only the desktop closes it.
-            answer.kind = Answer::Closed;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return !inTheBox(watched);
+            case QEvent::Close:
+                // The box's own close comes from its buttons as well: the
+                // box's watch tells the desktop's apart.
+                if (inTheBox(watched) || !isShownWindow(watched)) return false;
+                answerWith({WarningAnswer::Closed, 0});
+                event->ignore();
+                return true;
+            default:
+                return false;
         }
-        return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool inTheBox(QObject* watched) const {
+        if (watched == box_.windowHandle()) return true;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && (widget == &box_ || box_.isAncestorOf(widget));
+    }
+    static bool isShownWindow(QObject* watched) {
+        if (const auto* window = qobject_cast<QWindow*>(watched)) return window->isVisible();
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->isWindow() && widget->isVisible();
+    }
+
+    QMessageBox& box_;
+};
+
+// Tells the desktop closing the box (a second Alt+F4 lands on it) from its
+// buttons and keys, which close it too: theirs is eaten by the box before
+// it comes here.
+// A box hidden by any means ends the wait for it.
+class BoxClosedWatch : public QObject {
+public:
+    BoxClosedWatch(WarningWatch& watch, QEventLoop& wait) : watch_(watch), wait_(wait) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && !watch_.answered()) {
+            watch_.answer = {WarningAnswer::Closed, 0};
+        } else if (event->type() == QEvent::Hide) {
+            wait_.quit();
+        }
+        return false;
+    }
+
+private:
+    WarningWatch& watch_;
+    QEventLoop& wait_;
 };
 
 }  // namespace
@@ -171,19 +255,29 @@ void QtConfirmBox::notify(const std::string& text) {
 }
 
 ConfirmBox::WarningAnswer QtConfirmBox::warn(const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok);
+    // Above the game's window, but not modal: a modal box would have the
+    // window system drop the keys pressed in the game's window before the box
+    // has the focus. The watch answers those, and holds back the rest.
+    QMessageBox box(QMessageBox::Warning, QString(), QString::fromStdString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setWindowModality(Qt::NonModal);
     sizeText(box, textPoints_);
-    // Keys the focused button does not take reach the box itself.
-    WarningWatch watch;
-    box.installEventFilter(&watch);
+    WarningWatch watch(box);
+    QEventLoop answered;
+    BoxClosedWatch closed(watch, answered);
+    box.installEventFilter(&closed);
+    qApp->installEventFilter(&watch);
     HoldGate::Scope held(gate_);
     gate_.aboutToHold();
-    box.exec();
-    box.removeEventFilter(&watch);
-    // A box ended from outside (the program closing) was not answered.
-    if (watch.answer.kind == WarningAnswer::Unanswered && box.clickedButton() != nullptr) {
+    box.show();
+    box.raise();
+    box.activateWindow();
+    // A box ended from outside (the program closing) ends here unanswered.
+    if (box.isVisible()) answered.exec();
+    qApp->removeEventFilter(&watch);
+    box.removeEventFilter(&closed);
+    if (!watch.answered() && box.clickedButton() != nullptr)
         watch.answer.kind = WarningAnswer::GoOn;
-    }
     return watch.answer;
 }
 
