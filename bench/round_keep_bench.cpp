@@ -1,8 +1,9 @@
-// What keeping the game costs the tick that keeps it: once the opening deal
-// is dealt and once the round is settled, the game writes its saved game,
-// preferences and voice settings as the unload handler does, each file
-// flushed to the disk with its folder. A player must not hear it as a pause
-// before the next phrase.
+// What keeping the game costs the tick that keeps it: after every card taken
+// and once the round is settled, the game makes the texts of its saved game
+// and preferences and hands them to the writer, which writes them beside the
+// game, each file flushed to the disk with its folder. A player must not hear
+// it as a pause before the next phrase. What the writer itself takes (what
+// leaving waits for) is measured apart.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,18 +11,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include "flow/saved_files.h"
 #include "harness/harness.h"
+#include "platform/file_keeper_thread.h"
 #include "platform/qt_services.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One write a repetition, so that the worst write shows, not an average.
-void BM_KeepTheGame(benchmark::State& state) {
-    // The working folder, not /tmp: a desktop's cache is on the disk, and
-    // /tmp may be memory, where a flush costs nothing.
+// A one-player game dealt on the real disk and settings store, in the
+// working folder, not /tmp: a desktop's cache is on the disk, and /tmp may be
+// memory, where a flush costs nothing. `measure` runs with the game and the
+// keeper that writes its files.
+void withDealtGame(const std::function<void(harness::Harness&, plat::FileKeeper&)>& measure) {
     const fs::path folder = fs::current_path() / ("pontivar-keep-" + std::to_string(getpid()));
     fs::create_directories(folder / "config");
     // The voice settings through the desktop's own store, as the program keeps them.
@@ -30,9 +35,11 @@ void BM_KeepTheGame(benchmark::State& state) {
     setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     {
         plat::QtSettingsStore settings;
+        plat::FileKeeperThread keeper(settings);
         harness::Options options;
         options.userFolder = folder.string() + "/";
         options.settings = &settings;
+        options.files = &keeper;
         harness::Harness h(options);
         h.start();
         h.tick();
@@ -42,7 +49,8 @@ void BM_KeepTheGame(benchmark::State& state) {
         h.waitForPlayer();
         h.key(vk::Enter);
         h.waitForPlayer();
-        for (auto _ : state) h.form->Form_Unload();
+        measure(h, keeper);
+        keeper.waitUntilKept(-1);
     }
     if (configBefore != nullptr) {
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -51,7 +59,41 @@ void BM_KeepTheGame(benchmark::State& state) {
     }
     fs::remove_all(folder);
 }
+
+// One keep a repetition, so that the worst shows, not an average: the texts
+// made and handed over, and what the game then reads back of the writes, as
+// a card taken does.
+void BM_KeepTheGame(benchmark::State& state) {
+    withDealtGame([&](harness::Harness& h, plat::FileKeeper& keeper) {
+        const std::string folder = h.folder();
+        for (auto _ : state) {
+            keeper.keep({{{folder + kSavedGameFile, savedGameText(h.form->table)},
+                          {folder + kPreferencesFile, preferencesText(h.form->flow.preferences)}},
+                         {}});
+            benchmark::DoNotOptimize(keeper.state());
+        }
+    });
+}
+
+// One save written to the disk a repetition, as leaving writes it and waits.
+void BM_WriteTheGame(benchmark::State& state) {
+    withDealtGame([&](harness::Harness& h, plat::FileKeeper&) {
+        for (auto _ : state) h.form->Form_Unload();
+    });
+}
+
 BENCHMARK(BM_KeepTheGame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) {
+                            return *std::max_element(v.begin(), v.end());
+                        })
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_WriteTheGame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
