@@ -347,6 +347,21 @@ TEST_F(EspeakVoiceTest, GoingAwayWhileSpeakingIsClean) {
     QTest::qWait(50);
 }
 
+// A notice the player has answered is cut short: what follows is said at once.
+TEST_F(EspeakVoiceTest, PurgeEndsThePhraseAndWhatWaitsBehindIt) {
+    voice->Speak("The game could not be saved: the disk is full.", false);
+    voice->Speak("Press function key F 12 again to leave without saving.", false);
+    ASSERT_FALSE(done());
+    voice->Purge();
+    EXPECT_TRUE(done());
+    EXPECT_EQ(out.playing(), 0);
+    // A phrase after it starts on the spot, and a wait for it ends with it.
+    voice->Speak("Goodbye.", false);
+    EXPECT_EQ(out.playing(), 1);
+    runUntil([&] { return done(); });
+    EXPECT_EQ(out.playing(), 0);
+}
+
 TEST_F(EspeakVoiceTest, EmptyTextSpeaksNothing) {
     voice->Speak("", false);
     EXPECT_TRUE(done());

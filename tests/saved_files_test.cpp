@@ -497,6 +497,9 @@ TEST_F(SavedFilesTest, TheFailedSaveNoticeIsAnsweredAsItSays) {
                       "Leaving the programme without saving. Goodbye.");
             continue;
         }
+        // Answered in the box, the rest of the notice is not said; a key
+        // after it finds the notice said.
+        EXPECT_EQ(h->voice.purges, c.answer.kind == Answer::GoOn ? 1 : 0);
         if (c.keyAfter != 0) {
             h->key(c.keyAfter);
             h->waitForPlayer();

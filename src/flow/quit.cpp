@@ -94,6 +94,8 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
     const plat::ConfirmBox::WarningAnswer answer =
         svc.confirm.warn(saved.detail.empty() ? notice : notice + "\n\n" + saved.detail);
     using Answer = plat::ConfirmBox::WarningAnswer;
+    // Answered, the rest of the notice would only hold back the answer's words.
+    if (answer.kind != Answer::Unanswered) svc.voice->Purge();
     switch (answer.kind) {
         case Answer::Closed:
             leaveUnsaved();

@@ -194,6 +194,15 @@ void EspeakVoice::Speak(const std::string& text, bool wait) {
     }
 }
 
+void EspeakVoice::Purge() {
+    queue_.clear();
+    if (playingId_ != 0 && out_) out_->stop(playingId_);
+    playingId_ = 0;
+    playingMs_ = 0;
+    // Every phrase handed over counts as said.
+    doneSerial_ = nextSerial_ - 1;
+}
+
 void EspeakVoice::speakNow(uint64_t serial, const std::string& text) {
     const int id = out_->open(sampleRate_, 1, [this, serial] { phraseDone(serial); });
     playingId_ = id;

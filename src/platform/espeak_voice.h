@@ -40,6 +40,7 @@ public:
     EspeakVoice& operator=(const EspeakVoice&) = delete;
 
     void Speak(const std::string& text, bool wait) override;
+    void Purge() override;
     void setRate(int rate) override;
     void setVolume(int volume) override;
     int Count() const override { return static_cast<int>(voices_.size()); }

@@ -16,6 +16,9 @@ public:
     // `wait` the call returns only when the text has been said; the game is
     // held meanwhile (no tick, key or click is handled).
     virtual void Speak(const std::string& text, bool wait) = 0;
+    // Ends what is being said now and drops what waits behind it: the player
+    // has answered what it asked.
+    virtual void Purge() {}
     // -10 (a third of the normal speed) to 10 (three times as fast).
     virtual void setRate(int rate) = 0;
     virtual void setVolume(int volume) = 0;

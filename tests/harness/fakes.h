@@ -42,6 +42,11 @@ class FakeVoice : public plat::Voice {
 public:
     FakeVoice(Transcript& transcript, std::vector<std::string> names, int ticksPerPhrase = 2);
     void Speak(const std::string& text, bool wait) override;
+    void Purge() override {
+        remaining_ = 0;
+        pending_ = 0;
+        ++purges;
+    }
     void setRate(int rate) override { rate_ = rate; }
     void setVolume(int volume) override { volume_ = volume; }
     int Count() const override { return static_cast<int>(names_.size()); }
@@ -54,6 +59,8 @@ public:
     int rate() const { return rate_; }
     int volume() const { return volume_; }
     int selected() const { return selected_; }
+    // How often what was being said was cut short.
+    int purges = 0;
 
 private:
     Transcript& transcript_;
