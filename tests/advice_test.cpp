@@ -82,7 +82,7 @@ TEST_F(AdviceTest, ThePopupShowsTheAdviceWithoutTheBustChanceAndAKeyHidesIt) {
     ASSERT_TRUE(list.Visible);
     EXPECT_EQ(list.items, Phrases{kSays + "stand on this total. "});
     EXPECT_FLOAT_EQ(list.Top, game().ctl.shpSel->Top + 150);
-    EXPECT_NEAR(list.Left + list.Width / 2, 1920 * 15 / 2.0, 1);
+    EXPECT_NEAR(list.Left + list.Width / 2, game().ctl.picbox->Width / 2.0, 1);
     h->key(vk::F2);
     EXPECT_FALSE(list.Visible) << "F2 again hides it";
     hintFor({"10s", "2h"}, "4c");

@@ -342,10 +342,12 @@ TEST_F(BettingTest, ANewRoundIsRefusedWhileARoundIsInPlay) {
 
 // 1366 pixels (20490 twips) across a screen no wider than 4:3, which the
 // seats span whole; a wider one centres a 4:3 table (tested with the layouts).
+// Laid out as it is, 1080 pixels high, rather than drawn larger.
 TEST(BettingScreenLayout, SeatsOnA1366By1080Screen) {
     harness::Options o;
     o.screenWidth = 1366;
     o.screenHeight = 1080;
+    o.tallestScreenLaidOut = 1080;
     harness::Harness h(o);
     h.start();
     h.tick();

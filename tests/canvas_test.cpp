@@ -597,7 +597,7 @@ TEST_F(CanvasTest, LineHasItsWidthAndFlatEnds) {
 }
 
 // Where the table is drawn larger than 15 twips a pixel (a screen taller than
-// 1168 pixels), frames, borders and lines grow with it, to whole pixels.
+// 978 pixels), frames, borders and lines grow with it, to whole pixels.
 TEST_F(CanvasTest, FramesBordersAndLinesGrowWithTheTable) {
     Control& label = opaqueLabel(100, 100, 100, 50, kYellow);
     label.setBorderStyle(1);

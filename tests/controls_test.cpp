@@ -103,7 +103,17 @@ TEST_F(ControlModelTest, LoadedElementsCopyElementZeroButStartHidden) {
     EXPECT_THROW(labels.Load(5), std::logic_error);
 }
 
-class FormControlsTest : public GameTest {};
+// The figures are those of 1920 x 1080 pixels laid out as they are,
+// 28800 x 16200 twips.
+class FormControlsTest : public GameTest {
+protected:
+    FormControlsTest() : GameTest(laidOutAsItIs()) {}
+    static harness::Options laidOutAsItIs() {
+        harness::Options o;
+        o.tallestScreenLaidOut = o.screenHeight;
+        return o;
+    }
+};
 
 TEST_F(FormControlsTest, StartUpCreatesEveryArrayElement) {
     const struct {
@@ -150,12 +160,12 @@ TEST_F(FormControlsTest, TheInsuranceBannerAndTheMenuLabelAfterStartUp) {
     EXPECT_TRUE(menu.Visible);
     EXPECT_EQ(menu.Caption(), "?");
     EXPECT_FLOAT_EQ(menu.Left, 0);
-    // 300 twips square and 12 points on the design's window, grown as the
-    // fonts are (16200 / 6840 on this screen).
-    const float yy = 16200.f / 6840.f;
-    EXPECT_FLOAT_EQ(menu.Width, 300 * yy);
-    EXPECT_FLOAT_EQ(menu.Height, 300 * yy);
-    EXPECT_FLOAT_EQ(menu.FontSize(), 12 * yy);
+    // 300 twips square and 12 points, whatever the screen: it ends where the
+    // insurance legend's first key begins.
+    EXPECT_FLOAT_EQ(menu.Top, 0);
+    EXPECT_FLOAT_EQ(menu.Width, 300);
+    EXPECT_FLOAT_EQ(menu.Height, 300);
+    EXPECT_FLOAT_EQ(menu.FontSize(), 12);
     // The markers are round again, whatever the two scale factors did to them.
     for (int i = 0; i <= 3; ++i) {
         EXPECT_FLOAT_EQ(game().ctl.shpInsurance(i).Width, game().ctl.shpInsurance(i).Height);

@@ -81,8 +81,9 @@ TEST_F(HelpPagesTest, PagesTurnedAfterLeavingGoOnWhereTheyStopped) {
 
 TEST(HelpPageLayout, KeysAtTheBottomCornersAndTheMenuLabelInFront) {
     harness::Options o;
-    o.screenWidth = 1280;  // 19200 twips
+    o.screenWidth = 1280;  // 19200 twips, laid out as it is
     o.screenHeight = 1024;
+    o.tallestScreenLaidOut = 1024;
     harness::Harness h(o);
     h.start();
     h.tick();

@@ -144,10 +144,12 @@ TEST_F(OptionsMenuTest, ClickingAValueChoosesItAtOnce) {
     EXPECT_EQ(game().table.deckCount, 4);
 }
 
+// Laid out as it is, 1024 pixels high, rather than drawn larger.
 TEST(OptionsPageLayout, OnA1280By1024Screen) {
     harness::Options o;
     o.screenWidth = 1280;
     o.screenHeight = 1024;
+    o.tallestScreenLaidOut = 1024;
     harness::Harness h(o);
     h.start();
     h.tick();

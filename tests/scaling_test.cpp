@@ -10,18 +10,20 @@ struct Screen {
     int height;
 };
 
-std::unique_ptr<harness::Harness> startOn(Screen s) {
+std::unique_ptr<harness::Harness> startOn(Screen s, int tallest = plat::kTallestScreenLaidOut) {
     harness::Options o;
     o.screenWidth = s.width;
     o.screenHeight = s.height;
+    o.tallestScreenLaidOut = tallest;
     auto h = std::make_unique<harness::Harness>(o);
     h->start();
     return h;
 }
 
 TEST(Scaling, ControlsFontsAndLinesFollowTheScreen) {
-    // 1920 x 1080 pixels: 28800 x 16200 twips, factors 2.9223745 and 2.3684211.
-    auto h = startOn({1920, 1080});
+    // 1920 x 1080 pixels laid out as they are: 28800 x 16200 twips, factors
+    // 2.9223745 and 2.3684211.
+    auto h = startOn({1920, 1080}, 1080);
     FormControls& c = h->form->ctl;
     EXPECT_FLOAT_EQ(c.picbox->Width, 28800);
     EXPECT_FLOAT_EQ(c.picbox->Height, 16200);
@@ -40,19 +42,20 @@ TEST(Scaling, ControlsFontsAndLinesFollowTheScreen) {
     EXPECT_EQ(c.lne(0).BorderWidth, 5) << "pen widths are not scaled";
 }
 
-// Up to 1168 pixels of height a pixel is 15 twips; a taller screen is laid
-// out as the screen of its shape 1168 pixels high, and the window draws it
+// Up to 978 pixels of height a pixel is 15 twips; a taller screen is laid
+// out as the screen of its shape 978 pixels high, and the window draws it
 // larger.
-TEST(Scaling, ATallScreenIsMeasuredAsTheScreenOfItsShape1168PixelsHigh) {
+TEST(Scaling, ATallScreenIsMeasuredAsTheScreenOfItsShape978PixelsHigh) {
     const struct {
         Screen pixels;
         int widthTwips;
         int heightTwips;
     } cases[] = {
-        {{1920, 1080}, 28800, 16200}, {{1557, 1168}, 23355, 17520}, {{1920, 1200}, 28032, 17520},
-        {{2560, 1440}, 31147, 17520}, {{3440, 1440}, 41853, 17520}, {{3840, 2160}, 31147, 17520},
-        {{2880, 2160}, 23360, 17520}, {{2560, 1600}, 28032, 17520}, {{5120, 2880}, 31147, 17520},
-        {{1200, 1920}, 10950, 17520}, {{3001, 2000}, 26289, 17520},
+        {{1366, 768}, 20490, 11520},  {{1304, 978}, 19560, 14670},  {{1305, 979}, 19555, 14670},
+        {{1280, 1024}, 18338, 14670}, {{1920, 1080}, 26080, 14670}, {{1920, 1200}, 23472, 14670},
+        {{2560, 1440}, 26080, 14670}, {{3440, 1440}, 35045, 14670}, {{3840, 2160}, 26080, 14670},
+        {{2880, 2160}, 19560, 14670}, {{2560, 1600}, 23472, 14670}, {{5120, 2880}, 26080, 14670},
+        {{1200, 1920}, 9169, 14670},  {{3001, 2000}, 22012, 14670},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.pixels.width) + "x" + std::to_string(c.pixels.height));

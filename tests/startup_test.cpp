@@ -149,7 +149,7 @@ TEST(Startup, AWideScreenShowsThe4By3TitleScreenInItsMiddle) {
     auto titleScreen = [](int width) {
         harness::Options o;
         o.screenWidth = width;
-        o.screenHeight = 1080;
+        o.screenHeight = 960;
         auto h = started(o);
         Blackjack& g = *h->form;
         g.flow.canResume = true;
@@ -164,11 +164,11 @@ TEST(Startup, AWideScreenShowsThe4By3TitleScreenInItsMiddle) {
         }
         return boxes;
     };
-    const auto square = titleScreen(1440);
-    EXPECT_EQ(square.at("imgSplash"), (std::array<float, 4>{0, 0, 21600, 17820}));
-    for (int width : {1920, 2560}) {
+    const auto square = titleScreen(1280);
+    EXPECT_EQ(square.at("imgSplash"), (std::array<float, 4>{0, 0, 19200, 15840}));
+    for (int width : {1708, 2240}) {
         SCOPED_TRACE(width);
-        const float shift = static_cast<float>(width - 1440) * 15 / 2;
+        const float shift = static_cast<float>(width - 1280) * 15 / 2;
         for (const auto& [name, box] : titleScreen(width)) {
             const std::array<float, 4> moved = {box[0] - shift, box[1], box[2], box[3]};
             EXPECT_EQ(moved, square.at(name)) << name;

@@ -1,9 +1,11 @@
 // The table at every height. Each phase of a round is laid out on screens of
 // four shapes, from 768 pixels high up to the tallest screen the table is
 // laid out on as it is, and on taller screens, which show that one drawn
-// larger: every control stays on the screen, and no caption is written over
-// another control or another caption. One pixel taller, laid out as it is,
-// the table no longer holds: the tallest screen is as tall as it can be.
+// larger: every control stays on the screen, no caption is written over
+// another control or another caption (the "?" of the menu over no key
+// picture), and once the round is over the band of the Continue key lies on
+// none of the dealer's cards. One pixel taller, laid out as it is, the table
+// no longer holds: the tallest screen is as tall as it can be.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -200,8 +203,10 @@ bool onPurpose(const Drawn& caption, const Drawn& other) {
     if (other.array == "shpArea" || other.array == "shpSel" || other.array == "lblSetup") {
         return true;
     }
-    // The "?" of the menu stands in front of every screen in its corner.
-    if (caption.name == "lblMenu" || other.name == "lblMenu") return true;
+    // The "?" of the menu stands in front of every screen in its corner,
+    // but off every key picture.
+    if (caption.name == "lblMenu") return other.array != "imgKey";
+    if (other.name == "lblMenu") return true;
     // The options page ticks the chosen value on its label.
     if (caption.array == "lblOptMenu" && other.array == "imgTick") return true;
     // A settled hand's result stands 1000 twips below the top of its total,
@@ -221,11 +226,22 @@ std::string describe(const Drawn& d) {
            std::to_string(std::lround(d.box.bottom));
 }
 
-// Controls off the screen and captions over other controls, as the screen
-// stands.
+// Controls off the screen, captions over other controls, and once the round
+// is over, cards under the band of the Continue key, as the screen stands.
 std::vector<std::string> faults(const harness::Harness& h, PictureParts& parts) {
     const std::vector<Drawn> shown = drawnControls(h, parts);
     std::vector<std::string> out;
+    if (h.form->flow.mode == RoundOver) {
+        for (const Drawn& band : shown) {
+            if (band.name != "shpSel") continue;
+            for (const Drawn& d : shown) {
+                if (d.array == "imgCard" && band.box.meets(d.box)) {
+                    out.push_back("the Continue band " + describe(band) + " lies on " +
+                                  describe(d));
+                }
+            }
+        }
+    }
     for (const Drawn& d : shown) {
         if ((d.box.left < 0 || d.box.top < 0 || d.box.right > h.screenWidth ||
              d.box.bottom > h.screenHeight) &&
@@ -278,6 +294,8 @@ public:
         h_.key(code);
         h_.waitForPlayer();
     }
+    GamePhase phase() const { return static_cast<GamePhase>(h_.form->flow.mode); }
+    int dealerCards() const { return cardCount(h_.form->table.dealerHand); }
     // Choice c of the hand in play (0 Hit, 1 Stand, 4 Split).
     void choose(int c) {
         for (int presses = 0; h_.form->table.selection != c && presses < 6; ++presses) {
@@ -308,7 +326,8 @@ const struct Scenario {
                  .cards = {"9s", "9h", "9c", "9d", "As", "7s", "7h", "7c", "7d", "4d", "2s"}});
          look("betting");
          t.key(vk::Enter);
-         look("insurance offered");
+         EXPECT_EQ(t.phase(), Insurance);
+         look("the insurance legend");
          t.key(vk::Up);
          look("insurance taken");
          t.key(vk::Enter);
@@ -318,16 +337,18 @@ const struct Scenario {
      }},
     {"a solo hand",
      [](Table& t, const Look& look) {
-         // The hand draws to six cards, the dealer to four: a fifth would lie
-         // under the Continue key's band at every size, a matter of the
-         // table's width and not of its height.
+         // The hand draws to six cards, the dealer to four, which the band of
+         // the Continue key keeps clear of: a fifth would lie under the band
+         // at every size, a matter of the table's width and not of its
+         // height.
          t.open({.cards = {"2s", "3c", "3h", "2d", "2c", "2h", "3s", "2s", "3d", "9c"}});
          t.key(vk::Enter);
          look("the choices");
          for (int i = 0; i < 4; ++i) t.choose(Hit);
          look("six cards");
          t.choose(Stand);
-         look("the settlement");
+         EXPECT_EQ(t.dealerCards(), 4);
+         look("the settlement, the dealer's four cards");
      }},
     {"four players",
      [](Table& t, const Look& look) {
@@ -342,7 +363,8 @@ const struct Scenario {
              t.choose(Hit);
              t.choose(Stand);
          }
-         look("the settlement");
+         EXPECT_EQ(t.dealerCards(), 4);
+         look("the settlement, the dealer's four cards");
      }},
     {"a split",
      [](Table& t, const Look& look) {
@@ -374,17 +396,26 @@ struct Screen {
     std::string text() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
-// Each fault of the scenario on the screen, "moment: fault"; the moments seen.
-std::vector<std::string> faultsOn(Screen screen, const Scenario& s, int* moments = nullptr,
-                                  int tallest = plat::kTallestScreenLaidOut) {
+// A game started on the screen, laid out as it is up to `tallest` pixels of
+// height, on its title screen.
+std::unique_ptr<harness::Harness> startedOn(Screen screen,
+                                            int tallest = plat::kTallestScreenLaidOut) {
     harness::Options o;
     o.screenWidth = screen.width;
     o.screenHeight = screen.height;
     o.tallestScreenLaidOut = tallest;
-    harness::Harness h(o);
-    h.start();
-    h.tick();
-    h.waitForPlayer();
+    auto h = std::make_unique<harness::Harness>(o);
+    h->start();
+    h->tick();
+    h->waitForPlayer();
+    return h;
+}
+
+// Each fault of the scenario on the screen, "moment: fault"; the moments seen.
+std::vector<std::string> faultsOn(Screen screen, const Scenario& s, int* moments = nullptr,
+                                  int tallest = plat::kTallestScreenLaidOut) {
+    const auto started = startedOn(screen, tallest);
+    harness::Harness& h = *started;
     Table table(h);
     PictureParts parts;
     std::vector<std::string> out;
@@ -435,6 +466,45 @@ TEST(TableHeights, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
     }
 }
 
+// Around the table, too, the "?" of the menu lies on no key picture: the
+// title screen's keys, a help page's, the new-game dialog's.
+TEST(TableHeights, TheMenuLabelLiesOnNoKeyPictureAroundTheTable) {
+    for (int height : {768, 900, plat::kTallestScreenLaidOut, 1080, 1440, 2160}) {
+        for (const auto& shape : kShapes) {
+            const Screen screen = ofShape(height, shape.across, shape.down);
+            SCOPED_TRACE(std::string(shape.name) + " " + screen.text());
+            const auto started = startedOn(screen);
+            harness::Harness& h = *started;
+            PictureParts parts;
+            int keysSeen = 0;
+            const auto look = [&](const char* screenName) {
+                const std::vector<Drawn> shown = drawnControls(h, parts);
+                const auto menu = std::find_if(shown.begin(), shown.end(),
+                                               [](const Drawn& d) { return d.name == "lblMenu"; });
+                ASSERT_NE(menu, shown.end()) << screenName;
+                for (const Drawn& d : shown) {
+                    if (d.array != "imgKey") continue;
+                    ++keysSeen;
+                    EXPECT_FALSE(menu->box.meets(d.box))
+                        << screenName << ": " << describe(*menu) << " lies on " << describe(d);
+                }
+            };
+            look("the title");
+            h.key(vk::F1);
+            h.waitForPlayer();
+            h.key(vk::F1);
+            h.waitForPlayer();
+            look("a help page");
+            h.key(vk::Escape);
+            h.waitForPlayer();
+            h.key(vk::F9);
+            h.waitForPlayer();
+            look("the new-game dialog");
+            EXPECT_GE(keysSeen, 9);
+        }
+    }
+}
+
 // A split hand's caption is the first seat caption, made smaller only where
 // the room between the choices and the half's first card is less than its
 // own height; the seat caption takes its own size back on the dealer's
@@ -446,13 +516,8 @@ TEST(TableHeights, TheSplitCaptionShrinksOnlyWhereItMustAndGivesTheSeatItsSizeBa
     } cases[] = {{{1024, 768}, false}, {{1920, 1080}, true}, {{2560, 1440}, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.text());
-        harness::Options o;
-        o.screenWidth = c.screen.width;
-        o.screenHeight = c.screen.height;
-        harness::Harness h(o);
-        h.start();
-        h.tick();
-        h.waitForPlayer();
+        const auto started = startedOn(c.screen);
+        harness::Harness& h = *started;
         Table table(h);
         const plat::Control& caption = h.form->ctl.lblPlayer(0);
         const plat::Control& seat = h.form->ctl.lblPlayer(1);
@@ -491,10 +556,11 @@ TEST(TableHeights, TheSplitCaptionShrinksOnlyWhereItMustAndGivesTheSeatItsSizeBa
     }
 }
 
-// The check itself finds what the issue saw: laid out one pixel taller than
-// the tallest screen, at 15 twips a pixel, the cards of the opening deal
-// leave the screen at the insurance offer; at 1440 pixels, also the hands'
-// cards, and the pool's chip count lies on the dealer's cards.
+// The check itself finds what the issues saw: laid out one pixel taller than
+// the tallest screen, at 15 twips a pixel, the band of the Continue key lies
+// on the dealer's fourth card once the round is over; at 1440 pixels, also
+// the hands' cards leave the screen, and the pool's chip count lies on the
+// dealer's cards.
 TEST(TableHeights, OnePixelTallerLaidOutAsItIsTheTableNoLongerHolds) {
     const auto has = [](const std::vector<std::string>& found, const std::string& moment,
                         const std::string& control, const std::string& what) {
@@ -506,14 +572,37 @@ TEST(TableHeights, OnePixelTallerLaidOutAsItIsTheTableNoLongerHolds) {
     for (const auto& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         const Screen justTaller = ofShape(taller, shape.across, shape.down);
-        const auto once = faultsOn(justTaller, kScenarios[0], nullptr, taller);
-        EXPECT_TRUE(has(once, "insurance offered", "imgCard(1)", "leaves the screen"));
+        const auto once = faultsOn(justTaller, kScenarios[1], nullptr, taller);
+        EXPECT_TRUE(has(once, "the settlement, the dealer's four cards", "the Continue band",
+                        "lies on imgCard(16)"));
 
         const Screen tall = ofShape(1440, shape.across, shape.down);
         const auto atFull = faultsOn(tall, kScenarios[0], nullptr, 1440);
         EXPECT_TRUE(has(atFull, "hand 1 to play", "imgCard(1)", "leaves the screen"));
         EXPECT_TRUE(has(atFull, "the settlement", "lblAmt(0)", "lies on imgCard(11)"));
     }
+}
+
+// The menu label once grew with the screen's fonts: at the insurance offer
+// it lay on the legend's Left key at every size. The check finds it so.
+TEST(TableHeights, TheMenuLabelGrownWithTheFontsWouldLieOnTheLegendsFirstKey) {
+    const auto started = startedOn({1920, 1080});
+    harness::Harness& h = *started;
+    Table table(h);
+    table.open({.european = false, .cards = {"9s", "As", "7s", "7h"}});
+    table.key(vk::Enter);
+    ASSERT_EQ(table.phase(), Insurance);
+    PictureParts parts;
+    EXPECT_EQ(faults(h, parts), std::vector<std::string>{});
+    plat::Control& menu = *h.form->ctl.lblMenu;
+    const float yy = h.form->ctl.picbox->Height / 6840;  // the design window's height
+    menu.Width = 300 * yy;
+    menu.Height = 300 * yy;
+    menu.setFontSize(12 * yy);
+    const std::vector<std::string> found = faults(h, parts);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].rfind("lblMenu 0,0 to ", 0), 0u) << found[0];
+    EXPECT_NE(found[0].find(" lies on imgKey(0) "), std::string::npos) << found[0];
 }
 
 }  // namespace

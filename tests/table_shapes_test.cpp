@@ -2,7 +2,7 @@
 // own arithmetic; on a wider one the same table stands in the middle, so that
 // no card covers a control it leaves free at 4:3 and nothing goes off the
 // screen that stays on it at 4:3. A screen taller than the tallest laid out
-// as it is (1168 pixels) shows the table of its shape at that height,
+// as it is (978 pixels) shows the table of its shape at that height,
 // enlarged. Played through the replay program, whose `layout` command lists
 // what the window shows.
 #include <gtest/gtest.h>
@@ -244,9 +244,9 @@ TEST_F(TableShapes, NoCardCoversMoreAndNothingLeavesTheScreenThanAt4By3) {
 
 TEST_F(TableShapes, AWiderScreenShowsThe4By3TableOfItsHeightInItsMiddle) {
     const Scenario& four = kScenarios[1];
-    const Screen square{1440, 1080};
+    const Screen square{1280, 960};
     const Replayed reference = replay(four, square);
-    for (Screen wide : {Screen{1920, 1080}, Screen{2560, 1080}}) {
+    for (Screen wide : {Screen{1708, 960}, Screen{2276, 960}}) {
         SCOPED_TRACE(wide.text());
         const Replayed shown = replay(four, wide);
         ASSERT_EQ(shown.layouts.size(), reference.layouts.size());
@@ -268,10 +268,10 @@ TEST_F(TableShapes, AWiderScreenShowsThe4By3TableOfItsHeightInItsMiddle) {
 }
 
 // The places and sizes the replay printed (tests/scripts/table-*.layout): at
-// 1920 x 1080 those the table had before tall screens were drawn larger, at
-// 2560 x 1440 those it has had since screens taller than 1168 pixels are.
+// 1600 x 900 the table laid out as it is, at 1920 x 1080 and 2560 x 1440 the
+// screen of their shape 978 pixels high drawn larger.
 TEST_F(TableShapes, EveryPlaceAndSizeStaysAsRecorded) {
-    for (Screen screen : {Screen{1920, 1080}, Screen{2560, 1440}}) {
+    for (Screen screen : {Screen{1600, 900}, Screen{1920, 1080}, Screen{2560, 1440}}) {
         for (const auto& [s, file] :
              {std::pair{&kScenarios[0], "solo"}, {&kScenarios[1], "four"}}) {
             SCOPED_TRACE(std::string(s->name) + " on " + screen.text());
@@ -299,10 +299,11 @@ TEST_F(TableShapes, ATallScreenShowsTheScreenOfItsShapeAtTheTallestEnlarged) {
     const struct {
         Screen tall;
         Screen atTallest;
-    } pairs[] = {{{3840, 2160}, {2076, kTallest}},
-                 {{2880, 2160}, {1557, kTallest}},
-                 {{2560, 1600}, {1869, kTallest}},
-                 {{2560, 1440}, {2076, kTallest}}};
+    } pairs[] = {{{3840, 2160}, {1739, kTallest}},
+                 {{2880, 2160}, {1304, kTallest}},
+                 {{2560, 1600}, {1565, kTallest}},
+                 {{2560, 1440}, {1739, kTallest}},
+                 {{1920, 1080}, {1739, kTallest}}};
     for (const Scenario* s : {&kScenarios[0], &kScenarios[1], &kAroundTheTable}) {
         for (const auto& pair : pairs) {
             SCOPED_TRACE(std::string(s->name) + " on " + pair.tall.text());
@@ -425,7 +426,8 @@ TEST_F(TableShapes, TheChipCountIsReadInFrontOfTheDealersCards) {
 
 // Cards of the opening deal by the table's arithmetic: card width w = ((W -
 // 3000) / 4) - 900 and height 1.5 w, a seat's cards centred on its caption
-// 300 below its bet label, the dealer's either side of the middle.
+// 300 below its bet label, the dealer's either side of the middle. Both
+// screens laid out as they are, 1080 pixels high.
 TEST(TableShapesDeal, CardsOfTheDealOnA4By3ScreenAndAWiderOne) {
     std::map<int, std::array<float, 4>> at4By3;
     for (Screen screen : {Screen{1440, 1080}, Screen{1920, 1080}}) {
@@ -433,6 +435,7 @@ TEST(TableShapesDeal, CardsOfTheDealOnA4By3ScreenAndAWiderOne) {
         harness::Options o;
         o.screenWidth = screen.width;
         o.screenHeight = screen.height;
+        o.tallestScreenLaidOut = 1080;
         harness::Harness h(o);
         h.start();
         h.tick();
@@ -562,11 +565,11 @@ TEST(TableShapesScreenshots, A3840By2160ScreenDrawsThe2560By1440TableEnlarged) {
     }
 }
 
-// The menu label and the menu's lists grow with the screen's height, as the
-// table's fonts do; the lists open beside the label at any size. Sizes are
-// compared as the window shows them: above 1168 pixels of height the table
-// surface is drawn larger than its twips.
-TEST(TableShapesScreenshots, TheMenuLabelAndItsListsGrowWithTheScreen) {
+// The menu's lists grow with the screen's height, as the table's fonts do;
+// the menu label keeps its 300 twips of the corner, which the table's
+// surface draws larger on a screen taller than 978 pixels; the lists open
+// beside the label at any size. Sizes are compared as the window shows them.
+TEST(TableShapesScreenshots, TheMenuLabelKeepsItsCornerAndItsListsGrowWithTheScreen) {
     QDir().mkpath(PONTIVAR_SCREENSHOTS);
     std::map<int, std::array<float, 3>> sizes;  // by screen height: label, label font, list font
     for (Screen screen : {Screen{1024, 768}, Screen{3840, 2160}}) {
@@ -593,8 +596,11 @@ TEST(TableShapesScreenshots, TheMenuLabelAndItsListsGrowWithTheScreen) {
         sizes[screen.height] = {c.lblMenu->Height * shown, c.lblMenu->FontSize() * shown,
                                 c.lstMenu->FontSize() * shown};
     }
-    const float grown = 2160.f / 768.f;
-    for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(sizes[2160][i] / sizes[768][i], grown) << i;
+    const float drawnLarger = 2160.f / plat::kTallestScreenLaidOut;
+    EXPECT_FLOAT_EQ(sizes[768][0], 300.f / 15) << "the label, in pixels";
+    EXPECT_FLOAT_EQ(sizes[2160][0] / sizes[768][0], drawnLarger);
+    EXPECT_FLOAT_EQ(sizes[2160][1] / sizes[768][1], drawnLarger);
+    EXPECT_FLOAT_EQ(sizes[2160][2] / sizes[768][2], 2160.f / 768.f) << "the lists' font";
 }
 
 }  // namespace

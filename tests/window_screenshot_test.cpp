@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "harness/harness.h"
 #include "platform/canvas.h"
 
@@ -30,8 +34,25 @@ protected:
         EXPECT_EQ(image.size(), QSize(1920, 1080));
         return image;
     }
-    static QColor at(const QImage& image, float xTwips, float yTwips) {
-        return image.pixelColor(static_cast<int>(xTwips / 15), static_cast<int>(yTwips / 15));
+    // The table surface in twips; a screen taller than the tallest laid out
+    // as it is draws it larger.
+    float across() const { return h.form->ctl.picbox->Width; }
+    float down() const { return h.form->ctl.picbox->Height; }
+    QColor at(const QImage& image, float xTwips, float yTwips) const {
+        return image.pixelColor(static_cast<int>(xTwips * 1920 / across()),
+                                static_cast<int>(yTwips * 1080 / down()));
+    }
+    // A round dealt from a stacked shoe to hands 1 to 4 with these bets.
+    void deal(bool european, std::array<int, 4> bets, const std::vector<const char*>& cards) {
+        Blackjack& g = *h.form;
+        g.table.european = european;
+        for (int hand = 1; hand <= 4; ++hand) g.table.bet[hand] = bets[hand - 1];
+        for (size_t i = 0; i < cards.size(); ++i) g.table.shoe[i + 1] = cards[i];
+        g.table.shoePosition = 0;
+        g.newround();
+        h.waitForPlayer();
+        h.key(vk::Enter);
+        h.waitForPlayer();
     }
     harness::Harness h;
     plat::Canvas canvas;
@@ -41,19 +62,19 @@ TEST_F(WindowScreenshot, TheBareTableAndTheMenuLabelInvertedByF3) {
     h.form->clear();
     h.form->ctl.lblMenu->Visible = true;
     QImage bare = shot("bare-table");
-    EXPECT_EQ(at(bare, 14400, 8100), QColor(0, 64, 0));
+    EXPECT_EQ(at(bare, across() / 2, down() / 2), QColor(0, 64, 0));
     EXPECT_EQ(at(bare, 45, 45), QColor(0, 0, 0)) << "the black ground of the ? label";
 
     h.key(vk::F3);
     QImage inverted = shot("bare-table-inverted");
-    EXPECT_EQ(at(inverted, 14400, 8100), QColor(255, 191, 255));
+    EXPECT_EQ(at(inverted, across() / 2, down() / 2), QColor(255, 191, 255));
     EXPECT_EQ(at(inverted, 45, 45), QColor(255, 255, 255));
 }
 
 TEST_F(WindowScreenshot, TheTitleScreenAndAHelpPageWithTheirPictures) {
     // The title picture covers the table; the key column stands on its frame.
     QImage title = shot("title-pictures");
-    EXPECT_NE(at(title, 14400, 4500), QColor(0, 64, 0));
+    EXPECT_NE(at(title, across() / 2, down() / 4), QColor(0, 64, 0));
     const plat::Control& key = h.form->ctl.imgKey(0);
     EXPECT_NE(at(title, key.Left + key.Width / 2, key.Top + key.Height / 2), QColor(0, 0, 0));
 
@@ -65,8 +86,9 @@ TEST_F(WindowScreenshot, TheTitleScreenAndAHelpPageWithTheirPictures) {
     const plat::Control& picture = *h.form->ctl.imgHelp;
     EXPECT_EQ(at(page, picture.Left + 1500, 300), QColor(0, 146, 64))
         << "the page's green top band";
-    EXPECT_EQ(at(page, picture.Left / 2, 8100), QColor(0, 64, 0)) << "the table on the left";
-    EXPECT_EQ(at(page, 28800 - picture.Left / 2, 8100), QColor(0, 64, 0)) << "and on the right";
+    EXPECT_EQ(at(page, picture.Left / 2, down() / 2), QColor(0, 64, 0)) << "the table on the left";
+    EXPECT_EQ(at(page, across() - picture.Left / 2, down() / 2), QColor(0, 64, 0))
+        << "and on the right";
 }
 
 TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {
@@ -74,7 +96,7 @@ TEST_F(WindowScreenshot, TheBettingScreenOfASinglePlayerGame) {
     h.form->newround();
     h.key(vk::Right);
     QImage betting = shot("betting");
-    EXPECT_EQ(at(betting, 14400, 200), QColor(0, 64, 0));
+    EXPECT_EQ(at(betting, across() / 2, 200), QColor(0, 64, 0));
     const plat::Control& title = h.form->ctl.lblOptMenu(0);
     EXPECT_EQ(at(betting, title.Left + 60, title.Top + title.Height / 2), QColor(255, 255, 0))
         << "the title's yellow ground";
@@ -86,18 +108,15 @@ namespace {
 
 TEST_F(WindowScreenshot, ARoundOnTheTable) {
     Blackjack& g = *h.form;
-    g.table.european = false;
-    g.table.bet = {10, 10, 0, 0, 0};
-    const char* cards[] = {"Qs", "8h", "As", "6d", "9h", "7c", "10c", "5d"};
-    for (int i = 0; i < 8; ++i) g.table.shoe[static_cast<size_t>(i) + 1] = cards[i];
-    g.table.shoePosition = 0;
-    g.newround();
-    h.waitForPlayer();
-    h.key(vk::Enter);
-    h.waitForPlayer();
+    deal(false, {10, 10, 0, 0}, {"Qs", "8h", "As", "6d", "9h", "7c", "10c", "5d"});
     ASSERT_EQ(g.flow.mode, Insurance);
     QImage insurance = shot("insurance");
     EXPECT_EQ(at(insurance, 45, 45), QColor(0, 0, 0)) << "the legend's black band";
+    // The "?" ends where the Left key begins, in both directions.
+    const plat::Control& menu = *g.ctl.lblMenu;
+    const plat::Control& left = g.ctl.imgKey(0);
+    EXPECT_LE(menu.Left + menu.Width, left.Left);
+    EXPECT_LE(menu.Top + menu.Height, left.Top);
     h.key(vk::Enter);
     h.waitForPlayer();
     ASSERT_EQ(g.flow.mode, PlayerTurn);
@@ -125,6 +144,34 @@ TEST_F(WindowScreenshot, ARoundOnTheTable) {
 }  // namespace
 
 namespace {
+
+// The dealer draws to four cards; the band of the Continue key stands to
+// their right.
+TEST_F(WindowScreenshot, TheRoundOverBandBesideTheDealersFourCards) {
+    Blackjack& g = *h.form;
+    deal(true, {10, 0, 0, 0}, {"10s", "3c", "9h", "2s", "3d", "9c"});
+    h.key(vk::Right);
+    h.key(vk::Right);
+    h.key(vk::Enter);  // hand 1 stands on 19
+    h.waitForPlayer();
+    ASSERT_EQ(g.flow.mode, RoundOver);
+    ASSERT_EQ(cardCount(g.table.dealerHand), 4);
+    QImage settled = shot("round-over-dealer-four-cards");
+    const plat::Control& band = *g.ctl.shpSel;
+    const plat::Control& enter = g.ctl.imgKey(4);
+    EXPECT_EQ(at(settled, band.Left + 60, band.Top + 60), QColor(0, 0, 0)) << "the black band";
+    EXPECT_NE(at(settled, enter.Left + enter.Width / 2, enter.Top + enter.Height / 2),
+              QColor(0, 0, 0))
+        << "the Enter key on it";
+    float right = 0;  // of the dealer's cards
+    for (int card = 1; card <= 60; ++card) {
+        const plat::Control& c = g.ctl.imgCard(card);
+        if (c.Visible && c.Top == g.ctl.imgCard(5).Top) right = std::max(right, c.Left + c.Width);
+    }
+    EXPECT_LE(right, band.Left);
+    EXPECT_NE(at(settled, right - 60, band.Top + band.Height / 2), QColor(0, 0, 0))
+        << "the fourth card's edge beside the band";
+}
 
 TEST_F(WindowScreenshot, TheOptionsPageAndTheNewGameDialog) {
     h.key(vk::F8);

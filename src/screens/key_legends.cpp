@@ -122,6 +122,4 @@ void Blackjack::showinsurance() {
     ctl.lblOptMenu(19).Left = ctl.imgKey(keypic::Enter).Left + ctl.imgKey(keypic::Enter).Width;
 
     showLegend(17, 19);
-    // The menu label, grown with the screen, reaches over the legend's corner.
-    ctl.lblMenu->ZOrder(0);
 }

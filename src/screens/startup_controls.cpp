@@ -49,14 +49,15 @@ void Blackjack::placeStartupControls() {
     ctl.shpOff->Width = static_cast<float>(W);
     ctl.shpOff->Visible = false;
 
-    // The menu label grows with the screen's height, as the table's fonts do,
-    // and stays square.
-    const float yy = static_cast<float>(H) / ctl.Height;
+    // The menu label keeps to the corner's 300 twips, where the insurance
+    // legend's first key begins: grown with the fonts it lay on that key. A
+    // screen taller than the tallest laid out as it is draws it larger with
+    // the table.
     ctl.lblMenu->Left = 0;
     ctl.lblMenu->Top = 0;
-    ctl.lblMenu->Width = 300 * yy;
-    ctl.lblMenu->Height = 300 * yy;
-    ctl.lblMenu->setFontSize(12 * yy);
+    ctl.lblMenu->Width = 300;
+    ctl.lblMenu->Height = 300;
+    ctl.lblMenu->setFontSize(12);
     ctl.lblMenu->Visible = true;
     // The confirmation box writes as large as the menus.
     svc.confirm.setTextSize(ctl.lstMenu->FontSize());
