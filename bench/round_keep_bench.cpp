@@ -9,10 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
+#include "flow/game_phase.h"
 #include "flow/saved_files.h"
 #include "harness/harness.h"
 #include "platform/file_keeper_thread.h"
@@ -103,5 +106,57 @@ BENCHMARK(BM_WriteTheGame)
                             return *std::max_element(v.begin(), v.end());
                         })
     ->ReportAggregatesOnly(true);
+
+// The pace of a round on a disk whose every keep takes 1.5 s (a disk spinning
+// up, a network home): the deal, a stand and the settlement played with the
+// files written beside the game (1), and on the game's own thread as before
+// (0). The round's own time is what the player waits between the phrases.
+void BM_RoundOnASlowDisk(benchmark::State& state) {
+    const bool beside = state.range(0) == 1;
+    harness::MemorySettings settings;
+    auto slowWrite = [&](const plat::KeepRequest& request, plat::KeptState& kept) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        plat::writeKeepRequest(request, settings, kept);
+    };
+    struct SlowInline : plat::FileKeeper {
+        std::function<void(const plat::KeepRequest&, plat::KeptState&)> write;
+        plat::KeptState kept;
+        void keep(plat::KeepRequest request) override { write(request, kept); }
+        bool waitUntilKept(int) override { return true; }
+        plat::KeptState state() const override { return kept; }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        plat::FileKeeperThread thread(slowWrite);
+        SlowInline inlineKeeper;
+        inlineKeeper.write = slowWrite;
+        harness::Options options;
+        options.files = beside ? static_cast<plat::FileKeeper*>(&thread) : &inlineKeeper;
+        harness::Harness h(options);
+        h.start();
+        h.tick();
+        h.waitForPlayer();
+        h.key(vk::F9);
+        h.key(vk::Enter);
+        h.waitForPlayer();
+        state.ResumeTiming();
+        h.key(vk::Enter);
+        h.waitForPlayer();
+        while (h.form->flow.mode == PlayerTurn) {
+            h.key(vk::Right);
+            h.key(vk::Enter);
+            h.waitForPlayer();
+        }
+        state.PauseTiming();
+        thread.waitUntilKept(-1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RoundOnASlowDisk)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
