@@ -25,6 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A new one-player game, at its first bets.
+void openTheBets(harness::Harness& h) {
+    h.start();
+    h.tick();
+    h.waitForPlayer();
+    h.key(vk::F9);
+    h.key(vk::Enter);
+    h.waitForPlayer();
+}
+
 // A one-player game dealt on the real disk and settings store, in the
 // working folder, not /tmp: a desktop's cache is on the disk, and /tmp may be
 // memory, where a flush costs nothing. `measure` runs with the game and the
@@ -44,12 +54,7 @@ void withDealtGame(const std::function<void(harness::Harness&, plat::FileKeeper&
         options.settings = &settings;
         options.files = &keeper;
         harness::Harness h(options);
-        h.start();
-        h.tick();
-        h.waitForPlayer();
-        h.key(vk::F9);
-        h.key(vk::Enter);
-        h.waitForPlayer();
+        openTheBets(h);
         h.key(vk::Enter);
         h.waitForPlayer();
         measure(h, keeper);
@@ -133,12 +138,7 @@ void BM_RoundOnASlowDisk(benchmark::State& state) {
         harness::Options options;
         options.files = beside ? static_cast<plat::FileKeeper*>(&thread) : &inlineKeeper;
         harness::Harness h(options);
-        h.start();
-        h.tick();
-        h.waitForPlayer();
-        h.key(vk::F9);
-        h.key(vk::Enter);
-        h.waitForPlayer();
+        openTheBets(h);
         state.ResumeTiming();
         h.key(vk::Enter);
         h.waitForPlayer();
