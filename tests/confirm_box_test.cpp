@@ -88,10 +88,14 @@ TEST(ConfirmBox, AWarningTellsHowItWasClosed) {
             // As typed: to the box's button, which has the focus, first.
             QTest::keyClick(shown->findChild<QAbstractButton*>(), c.key, c.modifiers);
         });
-        // Ends a box that no answer closed.
-        QTimer::singleShot(5000, [] {
+        // Ends a box that no answer closed; it stops with its case, so it
+        // never hides a box of the next case or of another test.
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] {
             if (QWidget* shown = QApplication::activeModalWidget()) shown->hide();
         });
+        unanswered.start(5000);
         const Answer answer = box.warn("The game could not be saved.");
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.shift, c.shift);
