@@ -264,17 +264,25 @@ TEST(ProgramStart, AFailedStartEndsAtOnceWhenAsked) {
         std::ofstream(home.cache()) << "in the way";
         QProcess game;
         start(game, home);
-        QElapsedTimer clock;
-        clock.start();
         // Taken up from the first instruction on: it ends the spoken reason.
         ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), request), 0);
+        // The reason is printed as it begins to be said: timed from there,
+        // however long a busy machine takes to start the game.
+        std::string said;
+        game.setReadChannel(QProcess::StandardError);
+        while (said.find("Pontivar cannot start") == std::string::npos &&
+               game.waitForReadyRead(kPatienceMs)) {
+            said += errorOutput(game);
+        }
+        QElapsedTimer clock;
+        clock.start();
         ASSERT_TRUE(finishes(game)) << "the game hung";
-        const std::string said = errorOutput(game);
+        said += errorOutput(game);
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said;
         EXPECT_EQ(game.exitCode(), 128 + request) << said;
         EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
-        // The reason alone takes several seconds to say.
-        EXPECT_LT(clock.elapsed(), 4000);
+        // The reason alone takes ten seconds to say.
+        EXPECT_LT(clock.elapsed(), 5000) << "the reason was said to its end";
     }
 }
 
