@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "flow/saved_files.h"
 #include "platform/file_read.h"
@@ -369,16 +370,22 @@ qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
 // A sound server that hangs (it takes connections and answers none) does not
 // hold the start: the game is up as soon as with no server at all.
 TEST_F(ProgramStartWithSound, AHungSoundServerDoesNotHoldTheStart) {
-    env.insert("PULSE_SERVER", "unix:/nowhere");
-    const qint64 withNone = msToFirstTickAndEnd(env);
-
-    server.pointAt(env);
+    QProcessEnvironment none = env;
+    none.insert("PULSE_SERVER", "unix:/nowhere");
     server.signal("STOP");
-    const qint64 withHung = msToFirstTickAndEnd(env);
+    // Each the quicker of two starts, taken in turn: a busy machine slows a
+    // start by as much as a hung server would hold it (two seconds, the
+    // time the output gives a server to answer), but seldom both of two.
+    qint64 withNone = -1;
+    qint64 withHung = -1;
+    for (int i = 0; i < 2; ++i) {
+        for (auto [figure, with] : {std::pair{&withNone, &none}, std::pair{&withHung, &env}}) {
+            const qint64 ms = msToFirstTickAndEnd(*with);
+            ASSERT_GT(ms, 0) << "the game did not start and end";
+            if (*figure < 0 || ms < *figure) *figure = ms;
+        }
+    }
     server.signal("CONT");
-
-    ASSERT_GT(withNone, 0);
-    ASSERT_GT(withHung, 0) << "the game did not start and end";
     EXPECT_LT(withHung, withNone + 1000) << "with no server: " << withNone << " ms";
 }
 
