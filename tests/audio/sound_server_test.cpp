@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -58,14 +59,37 @@ class Recorder {
 public:
     explicit Recorder(std::string file) : file_(std::move(file)) {}
     void start(const QString& sink) {
+        std::error_code error;
+        std::filesystem::remove(file_, error);  // a recording before it is no sign of this one
         process_.start("parec",
                        {"-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=44100",
                         "--channels=2", "--latency-msec=10", QString::fromStdString(file_)});
     }
-    bool started() { return process_.waitForStarted(); }
+    // True once parec is running and the server sends it the sink's sound:
+    // its stream starts some time after the process does, longer on a busy
+    // machine, and what plays meanwhile is not recorded.
+    bool started() {
+        if (!process_.waitForStarted()) return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (recordedMs() == 0) {
+            if (waited.elapsed() > 10000) return false;
+            QTest::qWait(5);
+        }
+        recording_.start();
+        return true;
+    }
     // The lengths of the runs of sound in the recording, in milliseconds; a
     // sample counts as sound above `loud`.
     std::vector<int> stop(int loud) {
+        // Not before parec has written what the server sent it until now: on
+        // a busy machine it runs behind, and what it has yet to take is lost.
+        QElapsedTimer waited;
+        waited.start();
+        while (recording_.isValid() && recordedMs() < recording_.elapsed() - 100 &&
+               waited.elapsed() < 5000) {
+            QTest::qWait(10);
+        }
         process_.terminate();
         process_.waitForFinished(3000);
         QFile raw(QString::fromStdString(file_));
@@ -87,8 +111,15 @@ public:
     }
 
 private:
+    qint64 recordedMs() const {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(file_, error);
+        return error ? 0 : static_cast<qint64>(bytes / 4 * 1000 / 44100);
+    }
+
     std::string file_;
     QProcess process_;
+    QElapsedTimer recording_;  // since the server first sent it sound
 };
 
 class SoundServerTest : public ::testing::Test {
@@ -157,7 +188,6 @@ protected:
     void startRecording() {
         recorder.start("out");
         ASSERT_TRUE(recorder.started());
-        QTest::qWait(500);
     }
     std::vector<int> stopRecording(int loud = 1000) {
         QTest::qWait(300);
