@@ -116,10 +116,14 @@ TEST(ConfirmBox, AWarningTellsHowItWasClosed) {
                     break;
             }
         });
-        // Ends a box that no answer closed.
-        QTimer::singleShot(5000, [] {
+        // Ends a box that no answer closed; it stops with its case, so it
+        // never hides a box of the next case or of another test.
+        QTimer unanswered;
+        unanswered.setSingleShot(true);
+        QObject::connect(&unanswered, &QTimer::timeout, [] {
             if (QMessageBox* shown = shownWarning()) shown->hide();
         });
+        unanswered.start(5000);
         const Answer answer = box.warn("The game could not be saved.");
         EXPECT_EQ(answer.kind, c.kind);
         EXPECT_EQ(answer.shift, c.shift);

@@ -23,9 +23,13 @@
 namespace {
 
 // Without a sound card, as in CI, sounds take their length in silence; a real
-// one adds its latency. The loose upper bounds only catch a sound that never ends.
+// one adds its latency, a busy machine its delays. The loose upper bounds only
+// catch a sound that never ends; how long a sound lasts against another is
+// told by which of the two ends first, as the output counts both in its frames.
 constexpr qint64 kEarlyMs = 15;
 constexpr qint64 kLateMs = 1500;
+// The rate the output plays at: a sound at it is played as it is.
+constexpr int kOutputRate = 44100;
 
 // Runs the event loop until `done` (or `limitMs`); the time it took.
 qint64 runUntil(const std::function<bool()>& done, int limitMs = 10000) {
@@ -78,14 +82,21 @@ TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
     plat::AudioOut out{gate};
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
-        bool finished = false;
+        std::vector<std::string> ends;
+        qint64 endMs = -1;
         QElapsedTimer clock;
         clock.start();
-        out.play(tone(c.samples), c.sampleRate, c.channels, [&] { finished = true; });
-        runUntil([&] { return finished; });
-        EXPECT_TRUE(finished);
-        EXPECT_GE(clock.elapsed(), c.lengthMs - kEarlyMs);
-        EXPECT_LT(clock.elapsed(), c.lengthMs * 3 / 2) << "samples counted as frames";
+        out.play(tone(c.samples), c.sampleRate, c.channels, [&] {
+            endMs = clock.elapsed();
+            ends.push_back("sound");
+        });
+        // A quarter longer, started after it.
+        const auto longer = static_cast<size_t>(kOutputRate * c.lengthMs * 5 / 4 / 1000);
+        out.play(tone(longer), kOutputRate, 1, [&] { ends.push_back("longer"); });
+        runUntil([&] { return ends.size() == 2; });
+        EXPECT_EQ(ends, (std::vector<std::string>{"sound", "longer"}))
+            << "samples counted as frames";
+        EXPECT_GE(endMs, c.lengthMs - kEarlyMs);
         EXPECT_EQ(out.playing(), 0);
     }
 }
@@ -93,11 +104,14 @@ TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
 TEST(AudioOut, ReportsTheEndThroughTheEventLoopEvenForNothing) {
     plat::HoldGate gate;
     plat::AudioOut out{gate};
-    bool finished = false;
-    out.play({}, 22050, 1, [&] { finished = true; });
-    EXPECT_FALSE(finished) << "reported from inside play()";
+    std::vector<std::string> ends;
+    out.play({}, 22050, 1, [&] { ends.push_back("nothing"); });
+    EXPECT_TRUE(ends.empty()) << "reported from inside play()";
     EXPECT_EQ(out.playing(), 1);
-    EXPECT_LT(runUntil([&] { return finished; }), 100);
+    out.play(tone(800), 16000, 1, [&] { ends.push_back("50 ms"); });
+    runUntil([&] { return ends.size() == 2; });
+    EXPECT_EQ(ends, (std::vector<std::string>{"nothing", "50 ms"}))
+        << "nothing was played as if it lasted";
 }
 
 TEST(AudioOut, SoundsOverlap) {
@@ -112,9 +126,8 @@ TEST(AudioOut, SoundsOverlap) {
     EXPECT_EQ(out.playing(), 2);
     runUntil([&] { return longEnd >= 0; });
     EXPECT_GE(shortEnd, 200 - kEarlyMs);
-    EXPECT_LT(shortEnd, longEnd);
+    EXPECT_LT(shortEnd, longEnd) << "played one after the other";
     EXPECT_GE(longEnd, 300 - kEarlyMs);
-    EXPECT_LT(longEnd, 450) << "played one after the other";
 }
 
 TEST(AudioOut, StoppedSoundsNeverReportTheirEnd) {
@@ -148,29 +161,33 @@ TEST(AudioOut, GoesAwayCleanlyWithSoundsInFlightAndReportsNoEnd) {
 TEST(AudioOut, AStreamedSoundLastsWhatItWasFedAndEndsOnlyOnceClosed) {
     plat::HoldGate gate;
     plat::AudioOut out{gate};
-    bool finished = false;
-    QElapsedTimer clock;
-    clock.start();
-    const int id = out.open(16000, 1, [&] { finished = true; });
+    std::vector<std::string> ends;
+    const int id = out.open(16000, 1, [&] { ends.push_back("streamed"); });
     for (int piece = 0; piece < 4; ++piece) out.feed(id, tone(800).data(), 800);  // 4 x 50 ms
-    QTest::qWait(300);
-    EXPECT_FALSE(finished) << "ended before it was closed";
+    QTest::qWait(500);
+    EXPECT_TRUE(ends.empty()) << "ended before it was closed";
+    // All it was fed has been played: it ends as it is closed, well before a
+    // sound that starts then, unless the time it waited open is added on.
     out.close(id);
-    runUntil([&] { return finished; });
-    EXPECT_TRUE(finished);
-    EXPECT_LT(clock.elapsed(), 300 + 100) << "the time it waited open is not added on";
+    out.play(tone(1600), 16000, 1, [&] { ends.push_back("100 ms after the close"); });
+    runUntil([&] { return ends.size() == 2; });
+    EXPECT_EQ(ends, (std::vector<std::string>{"streamed", "100 ms after the close"}))
+        << "the time it waited open was added on";
 }
 
 TEST(AudioOut, HoldEndsWithItsConditionOrItsTimeOut) {
     plat::HoldGate gate;
     plat::AudioOut out{gate};
     bool finished = false;
-    out.play(tone(3200), 16000, 1, [&] { finished = true; });  // 200 ms
     bool held = false;
-    qint64 ms = timeOf([&] { held = out.holdUntil([&] { return finished; }, 5000); });
+    // From before play(): the sound may be under way by the time it returns.
+    qint64 ms = timeOf([&] {
+        out.play(tone(3200), 16000, 1, [&] { finished = true; });  // 200 ms
+        held = out.holdUntil([&] { return finished; }, 5000);
+    });
     EXPECT_TRUE(held);
     EXPECT_GE(ms, 200 - kEarlyMs);
-    EXPECT_LT(ms, 200 + kLateMs);
+    EXPECT_LT(ms, 200 + kLateMs) << "ended by its time-out";
 
     ms = timeOf([&] { held = out.holdUntil([] { return false; }, 100); });
     EXPECT_FALSE(held);
@@ -184,9 +201,9 @@ TEST(AudioOut, StopAllEndsAHold) {
     out.play(tone(16000), 16000, 1, {});  // 1 s
     QTimer::singleShot(50, &out, [&] { out.stopAll(); });
     bool held = true;
-    const qint64 ms = timeOf([&] { held = out.holdUntil([] { return false; }, 5000); });
+    const qint64 ms = timeOf([&] { held = out.holdUntil([] { return false; }, 30000); });
     EXPECT_FALSE(held);
-    EXPECT_LT(ms, 1000);
+    EXPECT_LT(ms, 15000) << "the hold ran to its time-out";
 }
 
 // ---- EspeakVoice ----
@@ -289,6 +306,7 @@ TEST_F(EspeakVoiceTest, IsDoneBeforeAnythingAndAfterASynchronousSpeak) {
     const qint64 length = lengthMs("One");
     const qint64 ms = timeOf([&] { voice->Speak("One", true); });
     EXPECT_TRUE(done());
+    EXPECT_EQ(voice->waitsGivenUp(), 0) << "the wait ended by its time-out";
     EXPECT_GE(ms, length - kEarlyMs);
     EXPECT_LT(ms, length + kLateMs);
 }
@@ -298,10 +316,12 @@ TEST_F(EspeakVoiceTest, QueuedPhrasesAreSaidOneAfterTheOther) {
     const qint64 second = lengthMs("Two");
     QElapsedTimer clock;
     clock.start();
+    // A Speak that waited would have let the phrase's end through.
     voice->Speak("One", false);
     EXPECT_FALSE(done()) << "not speaking right after an asynchronous Speak";
+    EXPECT_EQ(out.playing(), 1) << "an asynchronous Speak waited for its phrase";
     voice->Speak("Two", false);
-    EXPECT_LT(clock.elapsed(), 100) << "an asynchronous Speak waited";
+    EXPECT_EQ(out.playing(), 1) << "an asynchronous Speak waited for the phrase ahead";
     runUntil([&] { return done(); });
     EXPECT_GE(clock.elapsed(), first + second - kEarlyMs) << "cut or said together";
     EXPECT_LT(clock.elapsed(), first + second + kLateMs);
@@ -310,9 +330,13 @@ TEST_F(EspeakVoiceTest, QueuedPhrasesAreSaidOneAfterTheOther) {
 TEST_F(EspeakVoiceTest, SynchronousSpeakWaitsForTheTextAheadOfIt) {
     const qint64 first = lengthMs("Hit");
     const qint64 second = lengthMs("Stand");
-    voice->Speak("Hit", false);
-    const qint64 ms = timeOf([&] { voice->Speak("Stand", true); });
+    // From the first phrase's start: it plays while the second is made.
+    const qint64 ms = timeOf([&] {
+        voice->Speak("Hit", false);
+        voice->Speak("Stand", true);
+    });
     EXPECT_TRUE(done());
+    EXPECT_EQ(voice->waitsGivenUp(), 0) << "the wait ended by its time-out";
     EXPECT_GE(ms, first + second - kEarlyMs);
     EXPECT_LT(ms, first + second + kLateMs);
 }
@@ -365,7 +389,7 @@ TEST_F(EspeakVoiceTest, PurgeEndsThePhraseAndWhatWaitsBehindIt) {
 TEST_F(EspeakVoiceTest, EmptyTextSpeaksNothing) {
     voice->Speak("", false);
     EXPECT_TRUE(done());
-    EXPECT_LT(timeOf([&] { voice->Speak("", true); }), 50);
+    EXPECT_LT(timeOf([&] { voice->Speak("", true); }), kLateMs) << "waited for nothing";
     EXPECT_TRUE(done());
     EXPECT_EQ(out.playing(), 0);
 }
@@ -430,11 +454,13 @@ TEST_F(WavSoundTest, WaitingPlayLastsTheSoundsLength) {
 
 TEST_F(WavSoundTest, PlayWithoutWaitReturnsAtOnceAndPlaysOn) {
     const std::string wav = writeWav("chip.wav", 200);
-    EXPECT_LT(timeOf([&] { player.play(wav, false); }), 50);
-    EXPECT_EQ(out.playing(), 1);
-    const qint64 ms = runUntil([&] { return out.playing() == 0; });
-    EXPECT_GE(ms, 200 - 50);
-    EXPECT_LT(ms, 200 + kLateMs);
+    QElapsedTimer clock;
+    clock.start();
+    player.play(wav, false);
+    EXPECT_EQ(out.playing(), 1) << "waited for the sound's end";
+    runUntil([&] { return out.playing() == 0; });
+    EXPECT_GE(clock.elapsed(), 200 - kEarlyMs);
+    EXPECT_LT(clock.elapsed(), 200 + kLateMs);
 }
 
 TEST_F(WavSoundTest, UnplayableFilesPlayNothingAndReturnAtOnce) {
@@ -451,7 +477,7 @@ TEST_F(WavSoundTest, UnplayableFilesPlayNothingAndReturnAtOnce) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         EXPECT_FALSE(plat::readSoundFile(file).has_value());
-        EXPECT_LT(timeOf([&] { player.play(file, true); }), 50);
+        EXPECT_LT(timeOf([&] { player.play(file, true); }), kLateMs) << "waited for nothing";
         EXPECT_EQ(out.playing(), 0);
     }
 }

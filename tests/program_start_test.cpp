@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "flow/saved_files.h"
 #include "platform/file_read.h"
@@ -264,17 +265,25 @@ TEST(ProgramStart, AFailedStartEndsAtOnceWhenAsked) {
         std::ofstream(home.cache()) << "in the way";
         QProcess game;
         start(game, home);
-        QElapsedTimer clock;
-        clock.start();
         // Taken up from the first instruction on: it ends the spoken reason.
         ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), request), 0);
+        // The reason is printed as it begins to be said: timed from there,
+        // however long a busy machine takes to start the game.
+        std::string said;
+        game.setReadChannel(QProcess::StandardError);
+        while (said.find("Pontivar cannot start") == std::string::npos &&
+               game.waitForReadyRead(kPatienceMs)) {
+            said += errorOutput(game);
+        }
+        QElapsedTimer clock;
+        clock.start();
         ASSERT_TRUE(finishes(game)) << "the game hung";
-        const std::string said = errorOutput(game);
+        said += errorOutput(game);
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said;
         EXPECT_EQ(game.exitCode(), 128 + request) << said;
         EXPECT_NE(said.find("Pontivar cannot start"), std::string::npos) << said;
-        // The reason alone takes several seconds to say.
-        EXPECT_LT(clock.elapsed(), 4000);
+        // The reason alone takes ten seconds to say.
+        EXPECT_LT(clock.elapsed(), 5000) << "the reason was said to its end";
     }
 }
 
@@ -400,16 +409,22 @@ qint64 msToFirstTickAndEnd(const QProcessEnvironment& env) {
 // A sound server that hangs (it takes connections and answers none) does not
 // hold the start: the game is up as soon as with no server at all.
 TEST_F(ProgramStartWithSound, AHungSoundServerDoesNotHoldTheStart) {
-    env.insert("PULSE_SERVER", "unix:/nowhere");
-    const qint64 withNone = msToFirstTickAndEnd(env);
-
-    server.pointAt(env);
+    QProcessEnvironment none = env;
+    none.insert("PULSE_SERVER", "unix:/nowhere");
     server.signal("STOP");
-    const qint64 withHung = msToFirstTickAndEnd(env);
+    // Each the quicker of two starts, taken in turn: a busy machine slows a
+    // start by as much as a hung server would hold it (two seconds, the
+    // time the output gives a server to answer), but seldom both of two.
+    qint64 withNone = -1;
+    qint64 withHung = -1;
+    for (int i = 0; i < 2; ++i) {
+        for (auto [figure, with] : {std::pair{&withNone, &none}, std::pair{&withHung, &env}}) {
+            const qint64 ms = msToFirstTickAndEnd(*with);
+            ASSERT_GT(ms, 0) << "the game did not start and end";
+            if (*figure < 0 || ms < *figure) *figure = ms;
+        }
+    }
     server.signal("CONT");
-
-    ASSERT_GT(withNone, 0);
-    ASSERT_GT(withHung, 0) << "the game did not start and end";
     EXPECT_LT(withHung, withNone + 1000) << "with no server: " << withNone << " ms";
 }
 

@@ -441,7 +441,11 @@ Screen ofShape(int height, int across, int down) {
     return {static_cast<int>(std::lround(static_cast<double>(height) * across / down)), height};
 }
 
-TEST(TableHeights, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
+// A case for each shape, so that each is a test of its own and the shapes
+// are tried side by side.
+class TableHeightsOfShape : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(TableHeightsOfShape, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
     std::vector<int> heights;
     for (int height = 768; height < plat::kTallestScreenLaidOut; height += 40) {
         heights.push_back(height);
@@ -452,16 +456,15 @@ TEST(TableHeights, EveryPhaseHoldsOnEveryScreenUpToTheTallestAndAbove) {
                        plat::kTallestScreenLaidOut + 1, 1200, 1440, 1600, 2160}) {
         heights.push_back(height);
     }
+    const auto& shape = kShapes[GetParam()];
     for (int height : heights) {
-        for (const auto& shape : kShapes) {
-            const Screen screen = ofShape(height, shape.across, shape.down);
-            for (const Scenario& s : kScenarios) {
-                SCOPED_TRACE(std::string(s.name) + " on " + shape.name + " " + screen.text());
-                int moments = 0;
-                const std::vector<std::string> found = faultsOn(screen, s, &moments);
-                EXPECT_GE(moments, 2);
-                EXPECT_EQ(found, std::vector<std::string>{});
-            }
+        const Screen screen = ofShape(height, shape.across, shape.down);
+        for (const Scenario& s : kScenarios) {
+            SCOPED_TRACE(std::string(s.name) + " on " + shape.name + " " + screen.text());
+            int moments = 0;
+            const std::vector<std::string> found = faultsOn(screen, s, &moments);
+            EXPECT_GE(moments, 2);
+            EXPECT_EQ(found, std::vector<std::string>{});
         }
     }
 }
@@ -504,6 +507,14 @@ TEST(TableHeights, TheMenuLabelLiesOnNoKeyPictureAroundTheTable) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TableHeights, TableHeightsOfShape,
+                         ::testing::Range<size_t>(0, std::size(kShapes)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = kShapes[info.param].name;
+                             std::replace(name.begin(), name.end(), ':', 'x');
+                             return name;
+                         });
 
 // A split hand's caption is the first seat caption, made smaller only where
 // the room between the choices and the half's first card is less than its

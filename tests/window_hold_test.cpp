@@ -86,8 +86,9 @@ TEST_F(WindowHold, TheGateIsShutForTheLengthOfAHoldAndOpensAfter) {
     });
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(gate.holdUntil([&] { return done; }, 5000));
-    EXPECT_LT(clock.elapsed(), 1000) << "wake() did not end the hold";
+    // Without wake() the hold would run to its time-out.
+    EXPECT_TRUE(gate.holdUntil([&] { return done; }, 30000));
+    EXPECT_LT(clock.elapsed(), 15000) << "wake() did not end the hold";
     EXPECT_TRUE(seenHeld);
     EXPECT_FALSE(gate.held());
 }

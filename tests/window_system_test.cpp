@@ -1,8 +1,12 @@
 // Whether a window can be opened is asked before Qt tries, so that a start
 // with none is told in words instead of ending on the spot.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,7 +52,46 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// An X display number that no server answers on for as long as it lives: an
+// X server will not take a number whose lock file is held by a live process,
+// and none has it now. Taken far above where servers look for a free one.
+class DisplayNoOneHas {
+public:
+    DisplayNoOneHas() {
+        for (int number = 700 + getpid() % 200; number < 1000 && name_.empty(); ++number) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) continue;
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+            if (fd < 0) continue;
+            // As an X server writes it: its process id, ten wide.
+            char pid[12];
+            std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+            const bool written = write(fd, pid, 11) == 11;
+            close(fd);
+            if (!written) {
+                unlink(lock.c_str());
+                continue;
+            }
+            lock_ = lock;
+            name_ = ":" + std::to_string(number);
+        }
+    }
+    ~DisplayNoOneHas() {
+        if (!lock_.empty()) unlink(lock_.c_str());
+    }
+    DisplayNoOneHas(const DisplayNoOneHas&) = delete;
+    DisplayNoOneHas& operator=(const DisplayNoOneHas&) = delete;
+
+    const std::string& name() const { return name_; }
+
+private:
+    std::string lock_;
+    std::string name_;
+};
+
 TEST(WindowSystem, AStartWithNoWindowToOpenIsToldWhy) {
+    const DisplayNoOneHas nowhere;
+    ASSERT_FALSE(nowhere.name().empty()) << "no display number was free";
     const std::string noX = "no X display is set";
     const std::string noWayland = "the Wayland desktop \"pontivar-nowhere\" cannot be reached";
     const struct {
@@ -59,9 +102,9 @@ TEST(WindowSystem, AStartWithNoWindowToOpenIsToldWhy) {
     } cases[] = {
         {"a text console", {}, {}, "no window can be opened: " + noX},
         {"an X display that is not there",
-         {{"DISPLAY", ":97"}},
+         {{"DISPLAY", nowhere.name()}},
          {},
-         "no window can be opened: the X display \":97\" cannot be opened"},
+         "no window can be opened: the X display \"" + nowhere.name() + "\" cannot be opened"},
         // Qt tries Wayland, then X.
         {"a Wayland session whose desktop has gone",
          {{"XDG_SESSION_TYPE", "wayland"}, {"WAYLAND_DISPLAY", "pontivar-nowhere"}},
