@@ -6,7 +6,6 @@
 //   pontivar-audio-soak SECONDS
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -15,17 +14,9 @@
 #include <random>
 #include <string>
 
-#include "flow/blackjack.h"
 #include "flow/game_phase.h"
-#include "harness/fakes.h"
-#include "platform/audio_out.h"
-#include "platform/espeak_voice.h"
-#include "platform/qt_host.h"
-#include "platform/qt_services.h"
-#include "platform/random_source.h"
-#include "platform/resources.h"
+#include "harness/real_sound_game.h"
 #include "platform/sound_converter.h"
-#include "platform/wav_sound_player.h"
 
 namespace {
 
@@ -87,35 +78,16 @@ int main(int argc, char** argv) {
     // the environment the sound output's thread reads to find the server.
     plat::EspeakVoice::startEngine();
     QApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid()) return 1;
-
-    plat::HoldGate gate;
-    auto audio = std::make_unique<plat::AudioOut>(gate);
-    std::string error;
-    std::unique_ptr<plat::EspeakVoice> espeak = plat::EspeakVoice::create(*audio, error);
-    if (espeak == nullptr) {
-        std::fprintf(stderr, "no voice: %s\n", error.c_str());
-        return 1;
-    }
-    plat::WavSoundPlayer wav(*audio);
+    auto game = harness::RealSoundGame::create();
+    if (game == nullptr) return 1;
+    plat::EspeakVoice* espeak = &game->voice();
+    plat::AudioOut* audio = &game->audio();
+    plat::HoldGate& gate = game->gate();
+    plat::QtHost& host = game->host();
     CountingVoice voice(*espeak);
-    CountingSound sound(wav);
-    harness::Transcript transcript;
-    harness::FakeConfirm confirm(transcript);
-    harness::MemorySettings settings;
-    plat::RandomSource random;
-    plat::QtTextMeasurer measurer;
-    plat::QtHost host(gate);
-    plat::EmbeddedResources resources;
-    plat::InlineFileKeeper files(settings);
-    Services services{host,  &voice, sound,    confirm,   settings,
-                      files, random, measurer, resources, folder.path().toStdString() + "/",
-                      ""};
-    auto form = std::make_unique<Blackjack>(services);
-    if (!form->Form_Initialize(false)) return 1;
-    form->Form_Load();
-    form->Form_Activate();
+    CountingSound sound(game->sound());
+    if (!game->start(voice, sound)) return 1;
+    Blackjack* form = &game->form();
 
     // Mostly the keys that play a round, now and then one that says more.
     const int keys[] = {vk::Enter, vk::Enter, vk::Enter, vk::Right, vk::Right,
@@ -169,11 +141,7 @@ int main(int argc, char** argv) {
         stats.connects, stats.losses, static_cast<double>(stats.framesWritten) / plat::kOutputRate,
         stats.underruns, stats.stalls, checks > 0 ? connectedChecks * 100 / checks : 0,
         host.ended() ? "yes" : "no");
-
-    // Sounds in flight at the end are stopped by the output's going, before
-    // the voice and player that wait on them.
-    form.reset();
-    espeak.reset();
-    audio.reset();
+    // Before the voice and player that the form speaks through.
+    game.reset();
     return 0;
 }
