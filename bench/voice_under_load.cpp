@@ -1,11 +1,11 @@
 // What a listener hears of the voice while the machine is busy: the real game,
 // with its real voice, answers keys pressed from silence (the first help
 // page, then the Hi-Lo count again and again) while parec records the sound
-// server's null sink from its monitor. Reports the holes in the speech (runs of exact
-// silence of 0.5 to 12 ms with loud sound on both sides: espeak-ng's own
-// pauses are longer) per minute of speech, and how long after the tick that
-// took the key its first sound reached the sink. Run by
-// bench/voice_under_load.sh, which starts the server and the busy loops:
+// server's null sink from its monitor. Reports the holes in the speech (runs
+// of exact silence of 0.5 to 12 ms with loud sound on both sides, that cut
+// into it) per minute of speech, and how long after the tick that took the
+// key its first sound reached the sink. Run by bench/voice_under_load.sh,
+// which starts the server and the busy loops:
 //
 //   pontivar-voice-bench SINK
 #include <fcntl.h>
@@ -40,8 +40,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = plat::kOutputRate;
 // A sample this loud is speech; a run of exact zeros this short, with speech
-// this near on both sides, is a hole in it.
+// this near on both sides, is a hole in it when it cuts the sound off or
+// brings it back at once: espeak-ng's own silences inside words (as short,
+// and more common than holes) fade into and out of it.
 constexpr int kLoud = 1000;
+constexpr int kCut = 100;
 constexpr int kShortestHole = kRate / 2000;  // 0.5 ms
 constexpr int kLongestHole = kRate * 12 / 1000;
 constexpr int kHoleReach = kRate * 20 / 1000;
@@ -188,7 +191,10 @@ Holes findHoles(const std::vector<int16_t>& samples) {
         size_t end = f;
         while (end < frames && zero(samples, end)) ++end;
         const size_t length = end - f;
-        if (length >= kShortestHole && length <= kLongestHole && f > 0 && end < frames &&
+        const bool cut = f > 0 && end < frames &&
+                         (std::abs(static_cast<int>(samples[(f - 1) * 2])) > kCut ||
+                          std::abs(static_cast<int>(samples[end * 2])) > kCut);
+        if (length >= kShortestHole && length <= kLongestHole && cut &&
             loudNear(f >= kHoleReach ? f - kHoleReach : 0, f) && loudNear(end, end + kHoleReach)) {
             ++holes.count;
             holes.lengthsMs.push_back(static_cast<double>(length) * 1000 / kRate);

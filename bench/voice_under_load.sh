@@ -39,6 +39,7 @@ trap cleanup EXIT INT TERM
 
 eval "$("$here/../scripts/sound_server.sh" start "$dir/server" $$)"
 export PULSE_SERVER PULSE_CLIENTCONFIG PULSE_RUNTIME_PATH
+export XDG_RUNTIME_DIR="$PULSE_RUNTIME_PATH"
 
 i=0
 while [ "$i" -lt "$loops" ]; do
