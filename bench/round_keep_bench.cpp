@@ -90,27 +90,19 @@ void BM_WriteTheGame(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_KeepTheGame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(200)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) {
-                            return *std::max_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
-
-BENCHMARK(BM_WriteTheGame)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(200)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) {
-                            return *std::max_element(v.begin(), v.end());
-                        })
-    ->ReportAggregatesOnly(true);
+// Each one write a repetition, so that the worst shows, with its maximum.
+void everyWrite(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(200)
+        ->ComputeStatistics(
+            "max",
+            [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_KeepTheGame)->Apply(everyWrite);
+BENCHMARK(BM_WriteTheGame)->Apply(everyWrite);
 
 // The pace of a round on a disk whose every keep takes 1.5 s (a disk spinning
 // up, a network home): the deal, a stand and the settlement played with the
