@@ -171,7 +171,7 @@ private:
 
     // The saved game, the preferences and the voice settings as F12 writes
     // them; with a modifier (`shift` above 0) both files empty. With
-    // `changedOnly`, what was handed over before unchanged is left out.
+    // `changedOnly`, preferences handed over before unchanged are left out.
     plat::KeepRequest savedFilesRequest(int shift, bool changedOnly);
     // What the writes so far left undone, in words for the player.
     SaveOutcome outcomeOf(const plat::KeptState& state, bool emptied) const;
@@ -186,10 +186,9 @@ private:
     void keepRound();
     // What the last keep could not write, so that it is logged only once.
     std::string keepFault_;
-    // What was last handed over to be written, so that a keep writes only
-    // what changed.
+    // The preferences last handed over to be written, so that a keep writes
+    // them only when they changed.
     std::string handedPreferences_;
-    std::string handedVoiceSettings_;
     // Tells the player what `saved` could not keep and keeps them at the
     // table, offering to leave without saving by asking again (F12, or a
     // second close when `byClose`).

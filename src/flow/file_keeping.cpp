@@ -53,13 +53,9 @@ plat::KeepRequest Blackjack::savedFilesRequest(int shift, bool changedOnly) {
             request.files.push_back({folder + kPreferencesFile, std::move(preferences)});
         }
     }
-    const std::string voice = std::to_string(engine.voiceIndex);
-    const std::string speed = std::to_string(engine.speechSpeed);
-    if (!changedOnly || voice + "/" + speed != handedVoiceSettings_) {
-        handedVoiceSettings_ = voice + "/" + speed;
-        request.settings.push_back({"Tovrik", "R58", "Voice", voice});
-        request.settings.push_back({"Tovrik", "R58", "Speed", speed});
-    }
+    // The settings store writes a value only when it changed, beside the game.
+    request.settings.push_back({"Tovrik", "R58", "Voice", std::to_string(engine.voiceIndex)});
+    request.settings.push_back({"Tovrik", "R58", "Speed", std::to_string(engine.speechSpeed)});
     return request;
 }
 

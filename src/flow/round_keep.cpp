@@ -26,7 +26,6 @@ void Blackjack::keepRound() {
     if (preferences != state.files.end() && !preferences->second.written) {
         handedPreferences_.clear();
     }
-    if (!state.settingsStored) handedVoiceSettings_.clear();
     // A folder that stays unwritable fails at every card: logged once, until
     // a save goes through again.
     if (kept.notice == keepFault_) return;
