@@ -323,10 +323,10 @@ int main(int argc, char** argv) {
     std::printf(
         "speech %.1f s, holes %d (%.1f a minute, median %.1f ms, longest %.1f ms); "
         "key to sound median %.1f ms, beyond the tick's wait median %.1f p90 %.1f max %.1f ms "
-        "(%zu keys); underruns %d; recording drift %.1f ms\n",
+        "(%zu keys); underruns %d, gaps %d; the server held up to %d ms; recording drift %.1f ms\n",
         holes.speechSeconds, holes.count, minutes > 0 ? holes.count / minutes : 0.0,
         quantile(holes.lengthsMs, 0.5), quantile(holes.lengthsMs, 1.0), quantile(keyToSound, 0.5),
         quantile(beyondTick, 0.5), quantile(beyondTick, 0.9), quantile(beyondTick, 1.0),
-        beyondTick.size(), stats.underruns, recording.driftMs());
+        beyondTick.size(), stats.underruns, stats.gaps, stats.mostBufferMs, recording.driftMs());
     return 0;
 }

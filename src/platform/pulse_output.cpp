@@ -4,6 +4,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/sound_converter.h"
 
@@ -155,7 +156,7 @@ bool PulseOutput::open(Connection& server) {
     // A small buffer asked for in small pieces: the server's default would
     // hold two seconds, and a sound would wait that long to be heard.
     server.attr.maxlength = static_cast<uint32_t>(-1);
-    server.attr.tlength = static_cast<uint32_t>(kOutputRate * kBufferMs / 1000 * kFrameBytes);
+    server.attr.tlength = static_cast<uint32_t>(kOutputRate * bufferMs_ / 1000 * kFrameBytes);
     // After a pause, or a gap from a machine too busy to feed it, the server
     // waits for this much before it plays again.
     server.attr.prebuf = static_cast<uint32_t>(kStartFrames * kFrameBytes);
@@ -167,6 +168,7 @@ bool PulseOutput::open(Connection& server) {
             auto* out = static_cast<PulseOutput*>(self);
             // Running out once every sound is over is how the stream rests.
             if (out->drained_) return;
+            out->ranDry_ = true;
             std::lock_guard lock(out->statsMutex_);
             ++out->stats_.underruns;
         },
@@ -222,7 +224,9 @@ void PulseOutput::serve(Connection& server) {
     // The clock kept the sounds going while the stream opened: the stream
     // goes on from there.
     clockRunning_ = false;
-    const size_t most = server.attr.tlength / kFrameBytes;
+    ranDry_ = false;
+    calmSince_ = Clock::now();
+    askBuffer(server);
     while (!quit_ && server.good()) {
         // A sink suspended under the stream (another user's session, a
         // program that wants the sound card) plays nothing until resumed.
@@ -230,7 +234,12 @@ void PulseOutput::serve(Connection& server) {
             if (!playBeside(server)) break;
             continue;
         }
-        if (!serveStep(server, most)) break;
+        if (!serveStep(server, server.attr.tlength / kFrameBytes)) break;
+        if (ranDry_) {
+            raiseBuffer(server);
+        } else if (!mixer_.empty()) {
+            lowerBufferAfterCalm(server);
+        }
     }
     connected_ = false;
     if (!quit_) {
@@ -297,6 +306,36 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
     return true;
 }
 
+void PulseOutput::raiseBuffer(Connection& server) {
+    ranDry_ = false;
+    calmSince_ = Clock::now();
+    if (bufferMs_ >= kMostBufferMs) return;
+    bufferMs_ = std::min(bufferMs_ * 2, kMostBufferMs);
+    askBuffer(server);
+}
+
+void PulseOutput::lowerBufferAfterCalm(Connection& server) {
+    if (bufferMs_ <= kBufferMs || Clock::now() - calmSince_ < kCalm) return;
+    calmSince_ = Clock::now();
+    bufferMs_ = std::max(bufferMs_ / 2, kBufferMs);
+    askBuffer(server);
+}
+
+void PulseOutput::askBuffer(Connection& server) {
+    const auto bytes = static_cast<uint32_t>(kOutputRate * bufferMs_ / 1000 * kFrameBytes);
+    if (bytes != server.attr.tlength) {
+        server.attr.tlength = bytes;
+        // Taken by the server in its own time; until then it holds what it did.
+        if (pa_operation* op =
+                pa_stream_set_buffer_attr(server.stream, &server.attr, nullptr, nullptr)) {
+            pa_operation_unref(op);
+        }
+    }
+    std::lock_guard lock(statsMutex_);
+    stats_.bufferMs = bufferMs_;
+    stats_.mostBufferMs = std::max(stats_.mostBufferMs, bufferMs_);
+}
+
 std::chrono::milliseconds PulseOutput::stallLimit() const {
     return starting_ ? kStartLimit : kStallLimit;
 }
@@ -318,10 +357,16 @@ bool PulseOutput::playBeside(Connection& server) {
         std::lock_guard lock(statsMutex_);
         ++stats_.stalls;
     }
-    // What the server holds counts as played (it is heard, if ever, when the
-    // server plays again), and the sounds go on at the clock's pace.
-    tellPlayed(mixer_.rendered());
-    clockRunning_ = false;
+    // The sounds go on at the clock's pace from where the server stopped:
+    // what it holds (heard, if ever, when it plays again) is the clock's
+    // first frames.
+    const std::optional<pa_usec_t> held = heldUs(server.stream);
+    clockRunning_ = true;
+    clockStart_ = Clock::now();
+    clockStartFrame_ =
+        mixer_.rendered() - static_cast<int64_t>(held.value_or(0)) * kOutputRate / 1000000;
+    clockFrame_ = clockStartFrame_;
+    tellPlayed(clockFrame_);
     sounding_ = false;
     while (!quit_ && server.good()) {
         keepClock();
@@ -355,15 +400,23 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     }
     fullSince_ = {};
     size_t frames = mixer_.ready(room);
+    // The thread itself came late to a stream that plays on: the server
+    // had frames waiting to go and nearly ran out of what it held.
+    // (After a wait for a sound that ran behind, what it held ran down by choice.)
+    if (frames > 0 && !behind_ && !drained_ && !starting_ && nearlyDry(stream)) ranDry_ = true;
+    behind_ = frames == 0;
     if (frames == 0) {
         // A sound being made runs behind the output (its first piece into an
-        // empty stream, or a busy machine): a moment's wait for its next
-        // piece, rather than a gap played into it. After that, silence in its
-        // place, so that the other sounds play on.
+        // empty stream, or a busy machine): a wait for its next piece, rather
+        // than a gap played into it. After that, a little silence in its
+        // place, so that the other sounds play on and the stream does not run
+        // dry; the sound goes on right behind it once it comes.
         const Clock::time_point now = Clock::now();
         if (starveEnd_ == Clock::time_point{}) starveEnd_ = now + starveWait(writable, mostFrames);
         if (now < starveEnd_) return Feed::Starved;
-        frames = room;
+        frames = std::min(room, static_cast<size_t>(kClockFrames));
+        std::lock_guard lock(statsMutex_);
+        ++stats_.gaps;
     }
     starveEnd_ = {};
     if (drained_) starting_ = true;
@@ -400,25 +453,49 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     return Feed::Wrote;
 }
 
+bool PulseOutput::nearlyDry(pa_stream* stream) const {
+    const std::optional<pa_usec_t> held = heldUs(stream);
+    return held && *held < static_cast<pa_usec_t>(bufferMs_) * 1000 / kNearlyDryShare;
+}
+
 std::chrono::milliseconds PulseOutput::starveWait(size_t writable, size_t bufferFrames) const {
     const size_t queued = bufferFrames - std::min(bufferFrames, writable / kFrameBytes);
     // An empty stream has nothing to lose by the wait.
     if (queued == 0) return kStarveWait;
-    // One that still plays is not let run dry meanwhile: the server would
-    // play a gap, and as it starts again it takes back the last milliseconds
-    // of what it had played (the end of an effect beside the phrase).
+    // One that still plays waits for as long as what it holds lasts, less a
+    // margin for this thread to come back in time (half of what it should
+    // hold): a stream let run dry plays a gap, and as it starts again the
+    // server takes back the last milliseconds of what it had played (the end
+    // of an effect beside the phrase).
     const auto holds = std::chrono::milliseconds(static_cast<int64_t>(queued) * 1000 / kOutputRate);
-    return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), kStarveWait);
+    const auto margin = std::max(kDryMargin, std::chrono::milliseconds(bufferMs_ / 2));
+    return std::max(holds - margin, std::chrono::milliseconds(0));
+}
+
+std::optional<pa_usec_t> PulseOutput::heldUs(pa_stream* stream) {
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &latency, &negative) != 0) return std::nullopt;
+    if (negative != 0) latency = 0;
+    // The timing's figure lags behind a stream that has just started again
+    // (it counts the server's wait for the stream as played, and reads 0 for
+    // a while): what the server has not asked for again is still there.
+    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+    const size_t writable = pa_stream_writable_size(stream);
+    if (attr == nullptr || writable == static_cast<size_t>(-1) || attr->tlength <= writable) {
+        return latency;
+    }
+    const auto queued =
+        static_cast<pa_usec_t>((attr->tlength - writable) / kFrameBytes) * 1000000 / kOutputRate;
+    return std::max(latency, queued);
 }
 
 int PulseOutput::tellHeld(pa_stream* stream) {
-    pa_usec_t held = 0;
-    int negative = 0;
+    const std::optional<pa_usec_t> held = heldUs(stream);
     // Without timing from the server yet: all it can hold.
-    if (pa_stream_get_latency(stream, &held, &negative) != 0) return 2 * kBufferMs;
-    if (negative != 0) held = 0;
-    tellPlayed(mixer_.rendered() - static_cast<int64_t>(held) * kOutputRate / 1000000);
-    return static_cast<int>((held + 999) / 1000);
+    if (!held) return 2 * bufferMs_;
+    tellPlayed(mixer_.rendered() - static_cast<int64_t>(*held) * kOutputRate / 1000000);
+    return static_cast<int>((*held + 999) / 1000);
 }
 
 void PulseOutput::playSilently(Clock::time_point looked) {
@@ -469,8 +546,11 @@ void PulseOutput::keepClock() {
             kOutputRate / 1000000;
     chunk_.resize(static_cast<size_t>(kClockFrames) * Mixer::kChannels);
     while (clockFrame_ + kClockFrames <= due) {
-        mixer_.render(chunk_.data(), kClockFrames);
-        noteOnset(chunk_.data(), chunk_.size());
+        // Frames handed to a server that stopped playing them are not rendered again.
+        if (clockFrame_ + kClockFrames > mixer_.rendered()) {
+            mixer_.render(chunk_.data(), kClockFrames);
+            noteOnset(chunk_.data(), chunk_.size());
+        }
         clockFrame_ += kClockFrames;
     }
     tellPlayed(clockFrame_);

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
         // Times the server kept the stream but stopped playing it (a sink
         // suspended, a server that hangs), and the sounds went on the clock.
         int stalls = 0;
+        // Times silence went out in place of a sound that ran behind.
+        int gaps = 0;
+        // What the server is asked to hold now, and the most it was asked.
+        int bufferMs = 0;
+        int mostBufferMs = 0;
     };
 
     PulseOutput(Mixer& mixer, std::function<void()> onFinished);
@@ -71,10 +77,17 @@ public:
     bool connected() const { return connected_.load(); }
     Stats stats() const;
 
-    // What the server holds ahead of the speaker. It also sets how often the
-    // server asks for more: about every 7 ms with 20 ms, every 12 with 30, and
-    // a sound that starts while others play waits for that request.
+    // What the server holds ahead of the speaker on a machine that keeps up:
+    // a sound that starts while others play is heard after it. Any delay of
+    // this thread longer than what the server holds is heard as a hole, so
+    // a write that finds it nearly run dry (or a stream that ran dry inside
+    // a sound) doubles it, up to the most; once that has not happened for a
+    // while it is halved again, down to the least.
     static constexpr int kBufferMs = 20;
+    static constexpr int kMostBufferMs = 160;
+    // Nearly dry: holding less than this share of what it should.
+    static constexpr int kNearlyDryShare = 4;
+    static constexpr std::chrono::seconds kCalm{10};
     static constexpr int kRequestFrames = 128;  // about 3 ms: how often the server asks for more
     static constexpr int kClockFrames = 220;    // 5 ms: the silent clock's step
     // After the stream ran out the server plays again once it holds this much.
@@ -82,11 +95,11 @@ public:
     // The silence that leads a sound into a stream that ran out: more than
     // the server may take back of what it had mixed of the gap (7 ms seen).
     static constexpr int kLeadFrames = 441;  // 10 ms
-    // How long the output waits for the next piece of a sound being fed
-    // before it plays on with silence in its place.
+    // How long the output waits for the next piece of a sound being fed,
+    // into an empty stream, before it plays on with silence in its place...
     static constexpr std::chrono::milliseconds kStarveWait{10};
-    // ...but it never waits so long that the stream, if it still holds
-    // frames, would keep less than this.
+    // ...and into one that still holds frames, until it would keep less than
+    // this, or than half of what the server should hold.
     static constexpr std::chrono::milliseconds kDryMargin{5};
     // How often a missing server is looked for: while sounds play, and while
     // nothing does (each look costs the thread most of a millisecond). A
@@ -156,11 +169,21 @@ private:
         Failed,
     };
     // Writes what the mixer has for the stream, at most `mostFrames` (what
-    // the stream holds when full).
+    // the stream holds when full). Notes when the server was found nearly dry.
     Feed feedServer(pa_stream* stream, size_t mostFrames);
+    // The server holds less than its share of `bufferMs`.
+    bool nearlyDry(pa_stream* stream) const;
     // How long to wait for a sound being fed, with the server's room at
     // `writable` bytes of a stream that holds `bufferFrames`.
     std::chrono::milliseconds starveWait(size_t writable, size_t bufferFrames) const;
+    // Doubles what the server holds (the thread nearly let it run dry, or
+    // did), or halves it after a calm, and asks the server for it.
+    void raiseBuffer(Connection& server);
+    void lowerBufferAfterCalm(Connection& server);
+    void askBuffer(Connection& server);
+    // How long the server will go on playing what it holds; none without
+    // timing from it yet.
+    static std::optional<uint64_t> heldUs(pa_stream* stream);
     // Tells the mixer how far the stream has been played: what was written
     // less what the server still holds. Returns how long, in milliseconds,
     // the server will play what it holds.
@@ -195,6 +218,9 @@ private:
     // The thread's: the stream was left to run out once every sound was over,
     // and has not been written to since.
     bool drained_ = false;
+    // The last frames written were silence in place of a sound that ran
+    // behind, and the stream was let run down while it was waited for.
+    bool behind_ = false;
     // Until when the output waits for a sound being fed; default while it
     // does not wait.
     Clock::time_point starveEnd_;
@@ -216,6 +242,12 @@ private:
     Clock::time_point clockStart_;
     int64_t clockStartFrame_ = 0;
     int64_t clockFrame_ = 0;
+    // What the server is asked to hold, kept from one stream to the next.
+    int bufferMs_ = kBufferMs;
+    // The stream ran dry, or nearly, while a sound played: the thread's, as
+    // is `calmSince_`, when that last happened or the buffer last changed.
+    bool ranDry_ = false;
+    Clock::time_point calmSince_;
     std::vector<int16_t> chunk_;
     std::thread thread_;
 };

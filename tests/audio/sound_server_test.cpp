@@ -19,9 +19,12 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/audio_out.h"
+#include "platform/mixer.h"
+#include "platform/pulse_output.h"
 
 namespace {
 
@@ -638,3 +641,40 @@ TEST_F(SoundServerTest, TheFirstPhraseOnASinkJustComeUpIsHeardWhole) {
 }
 
 }  // namespace
+
+TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMoreAndEndsEachSoundAfterItsLength) {
+    ASSERT_EQ(server("start"), 0);
+    plat::Mixer mixer;
+    bool heldUp = false;
+    // The output's thread held up once, as a busy machine holds it, while a
+    // long sound plays on: longer than the server holds at first.
+    plat::PulseOutput out(mixer, [&] {
+        if (!std::exchange(heldUp, true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    });
+    ASSERT_TRUE(runUntil([&] { return out.connected(); }, 2000));
+    QTest::qWait(2500);
+    auto add = [&](int ms) {
+        const int id = mixer.add();
+        // Stereo frames: twice the samples of a mono click.
+        mixer.append(id, click(ms, 2 * 44100));
+        mixer.seal(id);
+        return id;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const int longSound = add(1000);
+    const int shortSound = add(50);
+    out.wake();
+    std::vector<int> ended;
+    EXPECT_TRUE(runUntil(
+        [&] {
+            for (int id : mixer.takeFinished()) ended.push_back(id);
+            return ended.size() == 2;
+        },
+        5000));
+    EXPECT_GE(clock.elapsed(), 1000 - 5) << "the long sound ended before it was played";
+    EXPECT_EQ(ended, (std::vector<int>{shortSound, longSound}));
+    EXPECT_GT(out.stats().mostBufferMs, plat::PulseOutput::kBufferMs)
+        << "the server was left to hold what it held when the thread came too late";
+}
