@@ -462,14 +462,14 @@ std::chrono::milliseconds PulseOutput::starveWait(size_t writable, size_t buffer
     const size_t queued = bufferFrames - std::min(bufferFrames, writable / kFrameBytes);
     // An empty stream has nothing to lose by the wait.
     if (queued == 0) return kStarveWait;
-    // One that still plays waits for as long as what it holds lasts, less a
-    // margin for this thread to come back in time (half of what it should
-    // hold): a stream let run dry plays a gap, and as it starts again the
-    // server takes back the last milliseconds of what it had played (the end
-    // of an effect beside the phrase).
+    // One that still plays is not let run dry meanwhile: the server would
+    // play a gap, and as it starts again it takes back the last milliseconds
+    // of what it had played (the end of an effect beside the phrase). On a
+    // machine busy enough that the server holds more, the phrase's maker may
+    // be held up as long: it is waited for longer.
     const auto holds = std::chrono::milliseconds(static_cast<int64_t>(queued) * 1000 / kOutputRate);
-    const auto margin = std::max(kDryMargin, std::chrono::milliseconds(bufferMs_ / 2));
-    return std::max(holds - margin, std::chrono::milliseconds(0));
+    const auto most = std::max(kStarveWait, std::chrono::milliseconds(bufferMs_ / 2));
+    return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), most);
 }
 
 std::optional<pa_usec_t> PulseOutput::heldUs(pa_stream* stream) {

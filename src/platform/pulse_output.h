@@ -98,8 +98,8 @@ public:
     // How long the output waits for the next piece of a sound being fed,
     // into an empty stream, before it plays on with silence in its place...
     static constexpr std::chrono::milliseconds kStarveWait{10};
-    // ...and into one that still holds frames, until it would keep less than
-    // this, or than half of what the server should hold.
+    // ...and into one that still holds frames, as long again or half of what
+    // the server should hold, but never until the stream would keep less than this.
     static constexpr std::chrono::milliseconds kDryMargin{5};
     // How often a missing server is looked for: while sounds play, and while
     // nothing does (each look costs the thread most of a millisecond). A

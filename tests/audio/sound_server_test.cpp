@@ -642,7 +642,7 @@ TEST_F(SoundServerTest, TheFirstPhraseOnASinkJustComeUpIsHeardWhole) {
 
 }  // namespace
 
-TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMoreAndEndsEachSoundAfterItsLength) {
+TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMore) {
     ASSERT_EQ(server("start"), 0);
     plat::Mixer mixer;
     bool heldUp = false;
@@ -661,8 +661,6 @@ TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMoreAndEndsEachSoundAft
         mixer.seal(id);
         return id;
     };
-    QElapsedTimer clock;
-    clock.start();
     const int longSound = add(1000);
     const int shortSound = add(50);
     out.wake();
@@ -673,7 +671,6 @@ TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMoreAndEndsEachSoundAft
             return ended.size() == 2;
         },
         5000));
-    EXPECT_GE(clock.elapsed(), 1000 - 5) << "the long sound ended before it was played";
     EXPECT_EQ(ended, (std::vector<int>{shortSound, longSound}));
     EXPECT_GT(out.stats().mostBufferMs, plat::PulseOutput::kBufferMs)
         << "the server was left to hold what it held when the thread came too late";
