@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <optional>
@@ -164,10 +165,12 @@ bool PulseOutput::open(Connection& server) {
     server.attr.fragsize = static_cast<uint32_t>(-1);
     pa_stream_set_underflow_callback(
         server.stream,
-        [](pa_stream*, void* self) {
+        [](pa_stream* stream, void* self) {
             auto* out = static_cast<PulseOutput*>(self);
-            // Running out once every sound is over is how the stream rests.
-            if (out->drained_) return;
+            // Running out once every sound is over is how the stream rests;
+            // the word of it may come only after the next sound has started.
+            const int64_t at = pa_stream_get_underflow_index(stream);
+            if (out->drained_ || (at >= 0 && at <= out->restIndex_)) return;
             out->ranDry_ = true;
             std::lock_guard lock(out->statsMutex_);
             ++out->stats_.underruns;
@@ -216,6 +219,9 @@ void PulseOutput::serve(Connection& server) {
     }
     connected_ = true;
     drained_ = false;
+    writtenBytes_ = 0;
+    restIndex_ = -1;
+    filled_ = false;
     starveEnd_ = {};
     tailEnd_ = {};
     fullSince_ = {};
@@ -258,7 +264,7 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
         // stream is left to run out, the server asks for nothing more,
         // and the thread sleeps until a sound comes, the server goes or
         // the output ends.
-        drained_ = true;
+        rest();
         fullSince_ = {};
         return restFor(server.loop, -1, [this] { return mixer_.empty(); });
     }
@@ -268,7 +274,7 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
         // with them, and they are over once the server has played what
         // it held when the last of them was written. (Its figure for a
         // stream that ran out never falls below its own latency.)
-        drained_ = true;
+        rest();
         sounding_ = false;  // what follows them is a gap
         fullSince_ = {};
         const Clock::time_point now = Clock::now();
@@ -306,6 +312,12 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
     return true;
 }
 
+void PulseOutput::rest() {
+    if (!drained_) restIndex_ = writtenBytes_;
+    drained_ = true;
+    filled_ = false;
+}
+
 void PulseOutput::raiseBuffer(Connection& server) {
     ranDry_ = false;
     calmSince_ = Clock::now();
@@ -324,6 +336,7 @@ void PulseOutput::lowerBufferAfterCalm(Connection& server) {
 void PulseOutput::askBuffer(Connection& server) {
     const auto bytes = static_cast<uint32_t>(kOutputRate * bufferMs_ / 1000 * kFrameBytes);
     if (bytes != server.attr.tlength) {
+        filled_ = false;
         server.attr.tlength = bytes;
         // Taken by the server in its own time; until then it holds what it did.
         if (pa_operation* op =
@@ -412,7 +425,7 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
         // place, so that the other sounds play on and the stream does not run
         // dry; the sound goes on right behind it once it comes.
         const Clock::time_point now = Clock::now();
-        if (starveEnd_ == Clock::time_point{}) starveEnd_ = now + starveWait(writable, mostFrames);
+        if (starveEnd_ == Clock::time_point{}) starveEnd_ = now + starveWait(stream);
         if (now < starveEnd_) return Feed::Starved;
         frames = std::min(room, static_cast<size_t>(kClockFrames));
         std::lock_guard lock(statsMutex_);
@@ -431,6 +444,7 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
                             PA_SEEK_RELATIVE) < 0) {
             return Feed::Failed;
         }
+        writtenBytes_ += static_cast<int64_t>(chunk_.size() * sizeof(int16_t));
         room -= static_cast<size_t>(kLeadFrames);
         frames = std::min(frames, room);
     }
@@ -441,6 +455,7 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
         0) {
         return Feed::Failed;
     }
+    writtenBytes_ += static_cast<int64_t>(frames * kFrameBytes);
     drained_ = false;
     tailEnd_ = {};
     roomAfterWrite_ = pa_stream_writable_size(stream);
@@ -453,41 +468,74 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     return Feed::Wrote;
 }
 
-bool PulseOutput::nearlyDry(pa_stream* stream) const {
+bool PulseOutput::nearlyDry(pa_stream* stream) {
     const std::optional<pa_usec_t> held = heldUs(stream);
-    return held && *held < static_cast<pa_usec_t>(bufferMs_) * 1000 / kNearlyDryShare;
+    if (!held) return false;
+    const auto buffer = static_cast<pa_usec_t>(bufferMs_) * 1000;
+    // What the server holds is judged only once it has been filled to what
+    // it was last asked to hold: until then it holds less by design.
+    if (!filled_) {
+        filled_ = *held >= buffer / 2;
+        return false;
+    }
+    return *held < buffer / kNearlyDryShare;
 }
 
-std::chrono::milliseconds PulseOutput::starveWait(size_t writable, size_t bufferFrames) const {
-    const size_t queued = bufferFrames - std::min(bufferFrames, writable / kFrameBytes);
+std::chrono::milliseconds PulseOutput::starveWait(pa_stream* stream) const {
+    const std::optional<pa_usec_t> held = heldUs(stream);
     // An empty stream has nothing to lose by the wait.
-    if (queued == 0) return kStarveWait;
+    if (drained_ || !held || *held == 0) return kStarveWait;
     // One that still plays is not let run dry meanwhile: the server would
     // play a gap, and as it starts again it takes back the last milliseconds
     // of what it had played (the end of an effect beside the phrase). On a
     // machine busy enough that the server holds more, the phrase's maker may
     // be held up as long: it is waited for longer.
-    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(queued) * 1000 / kOutputRate);
+    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(*held / 1000));
     const auto most = std::max(kStarveWait, std::chrono::milliseconds(bufferMs_ / 2));
     return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), most);
 }
 
 std::optional<pa_usec_t> PulseOutput::heldUs(pa_stream* stream) {
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(stream, &latency, &negative) != 0) return std::nullopt;
-    if (negative != 0) latency = 0;
-    // The timing's figure lags behind a stream that has just started again
-    // (it counts the server's wait for the stream as played, and reads 0 for
-    // a while): what the server has not asked for again is still there.
+    // Worked out from the server's last report rather than taken from
+    // pa_stream_get_latency(): libpulse keeps its stream clock from running
+    // backwards, and a stream that rests by running out lets that clock run
+    // on ahead of all that was written; its figure then reads 0 until the
+    // stream has been written past it again.
+    const pa_timing_info* info = pa_stream_get_timing_info(stream);
+    if (info == nullptr || info->write_index_corrupt != 0 || info->read_index_corrupt != 0) {
+        return std::nullopt;
+    }
+    // What was written (counted here as it is written) less where the
+    // server had read to: a sink suspended under the stream gives back what
+    // it had taken and not played, and nothing is played after.
+    const int64_t queuedBytes = std::max<int64_t>(info->write_index - info->read_index, 0);
+    pa_usec_t held = static_cast<pa_usec_t>(queuedBytes / static_cast<int64_t>(kFrameBytes)) *
+                     1000000 / kOutputRate;
+    // A sink holds some more itself (a report made as it was suspended may
+    // still count it apart)...
+    held += info->sink_usec;
+    if (sinkSuspended(stream)) return held;
+    // ...and a sink that plays has played on since the report; never more
+    // than the stream's queue can hold, for a report made before the stream
+    // started again.
+    if (info->playing != 0) {
+        timeval now{};
+        gettimeofday(&now, nullptr);
+        const pa_usec_t since = pa_timeval_cmp(&now, &info->timestamp) > 0
+                                    ? pa_timeval_diff(&now, &info->timestamp)
+                                    : 0;
+        held = held > since ? held - since : 0;
+    }
     const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
     const size_t writable = pa_stream_writable_size(stream);
-    if (attr == nullptr || writable == static_cast<size_t>(-1) || attr->tlength <= writable) {
-        return latency;
+    if (attr != nullptr && writable != static_cast<size_t>(-1)) {
+        const size_t queueBytes = attr->tlength > writable ? attr->tlength - writable : 0;
+        const pa_usec_t most =
+            static_cast<pa_usec_t>(queueBytes / kFrameBytes) * 1000000 / kOutputRate +
+            info->sink_usec;
+        held = std::min(held, most);
     }
-    const auto queued =
-        static_cast<pa_usec_t>((attr->tlength - writable) / kFrameBytes) * 1000000 / kOutputRate;
-    return std::max(latency, queued);
+    return held;
 }
 
 int PulseOutput::tellHeld(pa_stream* stream) {

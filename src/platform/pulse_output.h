@@ -171,11 +171,13 @@ private:
     // Writes what the mixer has for the stream, at most `mostFrames` (what
     // the stream holds when full). Notes when the server was found nearly dry.
     Feed feedServer(pa_stream* stream, size_t mostFrames);
-    // The server holds less than its share of `bufferMs`.
-    bool nearlyDry(pa_stream* stream) const;
-    // How long to wait for a sound being fed, with the server's room at
-    // `writable` bytes of a stream that holds `bufferFrames`.
-    std::chrono::milliseconds starveWait(size_t writable, size_t bufferFrames) const;
+    // The server, once filled to what it was asked to hold, holds less than
+    // its share of it.
+    bool nearlyDry(pa_stream* stream);
+    // The stream is let run out once every sound is over.
+    void rest();
+    // How long to wait for a sound being fed, from what the server holds.
+    std::chrono::milliseconds starveWait(pa_stream* stream) const;
     // Doubles what the server holds (the thread nearly let it run dry, or
     // did), or halves it after a calm, and asks the server for it.
     void raiseBuffer(Connection& server);
@@ -247,6 +249,12 @@ private:
     // The stream ran dry, or nearly, while a sound played: the thread's, as
     // is `calmSince_`, when that last happened or the buffer last changed.
     bool ranDry_ = false;
+    // The server has held half of what it was last asked to hold.
+    bool filled_ = false;
+    // The thread's: bytes written to this stream, and where it was last let
+    // run out (the server's word of that is no underrun).
+    int64_t writtenBytes_ = 0;
+    int64_t restIndex_ = -1;
     Clock::time_point calmSince_;
     std::vector<int16_t> chunk_;
     std::thread thread_;
