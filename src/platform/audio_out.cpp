@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <thread>
+#include <utility>
 
 #include "platform/sound_converter.h"
 
@@ -45,8 +46,12 @@ void AudioOut::feed(int id, const int16_t* samples, size_t sampleCount) {
     mixer_.append(id, it->second.converter->push(samples, sampleCount, false));
     // The output's thread was asleep, and is likely waiting for this core
     // (it is woken where it was woken from): a phrase's start is not left
-    // behind the rest of it being made.
-    if (output_->wake()) std::this_thread::yield();
+    // behind the rest of it being made. Only its start: on a busy machine a
+    // yield can give the core away for a whole slice, and a thread that
+    // sleeps between its pieces (waiting on a server that does not answer)
+    // would cost that for every piece.
+    const bool first = !std::exchange(it->second.fed, true);
+    if (output_->wake() && first) std::this_thread::yield();
 }
 
 void AudioOut::close(int id) {

@@ -67,6 +67,7 @@ private:
     struct Sound {
         std::unique_ptr<SoundConverter> converter;
         Finished finished;
+        bool fed = false;
     };
 
     void postFinished();
