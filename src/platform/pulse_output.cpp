@@ -373,11 +373,11 @@ bool PulseOutput::playBeside(Connection& server) {
     // The sounds go on at the clock's pace from where the server stopped:
     // what it holds (heard, if ever, when it plays again) is the clock's
     // first frames.
-    const std::optional<pa_usec_t> held = heldUs(server.stream);
+    const std::optional<Held> held = heldBy(server.stream);
     clockRunning_ = true;
     clockStart_ = Clock::now();
     clockStartFrame_ =
-        mixer_.rendered() - static_cast<int64_t>(held.value_or(0)) * kOutputRate / 1000000;
+        mixer_.rendered() - static_cast<int64_t>(held ? held->totalUs : 0) * kOutputRate / 1000000;
     clockFrame_ = clockStartFrame_;
     tellPlayed(clockFrame_);
     sounding_ = false;
@@ -469,33 +469,38 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
 }
 
 bool PulseOutput::nearlyDry(pa_stream* stream) {
-    const std::optional<pa_usec_t> held = heldUs(stream);
-    if (!held) return false;
-    const auto buffer = static_cast<pa_usec_t>(bufferMs_) * 1000;
-    // What the server holds is judged only once it has been filled to what
-    // it was last asked to hold: until then it holds less by design.
+    const std::optional<Held> held = heldBy(stream);
+    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+    if (!held || attr == nullptr) return false;
+    // Of what the server was asked to hold, it keeps this much in the
+    // stream's queue; the rest is its sink's.
+    const pa_usec_t queue =
+        static_cast<pa_usec_t>(attr->tlength / kFrameBytes) * 1000000 / kOutputRate;
+    // Judged only once the queue has been filled to what it was last asked
+    // to hold: until then it holds less by design.
     if (!filled_) {
-        filled_ = *held >= buffer / 2;
+        filled_ = held->queueUs >= queue / 2;
         return false;
     }
-    return *held < buffer / kNearlyDryShare;
+    return held->queueUs < queue / kNearlyDryShare;
 }
 
 std::chrono::milliseconds PulseOutput::starveWait(pa_stream* stream) const {
-    const std::optional<pa_usec_t> held = heldUs(stream);
+    const std::optional<Held> held = heldBy(stream);
     // An empty stream has nothing to lose by the wait.
-    if (drained_ || !held || *held == 0) return kStarveWait;
+    if (drained_ || !held || held->queueUs == 0) return kStarveWait;
     // One that still plays is not let run dry meanwhile: the server would
     // play a gap, and as it starts again it takes back the last milliseconds
-    // of what it had played (the end of an effect beside the phrase). On a
-    // machine busy enough that the server holds more, the phrase's maker may
-    // be held up as long: it is waited for longer.
-    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(*held / 1000));
+    // of what it had played (the end of an effect beside the phrase). What
+    // runs dry is the stream's queue, which the sink reads ahead of the
+    // speaker. On a machine busy enough that the server holds more, the
+    // phrase's maker may be held up as long: it is waited for longer.
+    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(held->queueUs / 1000));
     const auto most = std::max(kStarveWait, std::chrono::milliseconds(bufferMs_ / 2));
     return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), most);
 }
 
-std::optional<pa_usec_t> PulseOutput::heldUs(pa_stream* stream) {
+std::optional<PulseOutput::Held> PulseOutput::heldBy(pa_stream* stream) {
     // Worked out from the server's last report rather than taken from
     // pa_stream_get_latency(): libpulse keeps its stream clock from running
     // backwards, and a stream that rests by running out lets that clock run
@@ -509,41 +514,41 @@ std::optional<pa_usec_t> PulseOutput::heldUs(pa_stream* stream) {
     // server had read to: a sink suspended under the stream gives back what
     // it had taken and not played, and nothing is played after.
     const int64_t queuedBytes = std::max<int64_t>(info->write_index - info->read_index, 0);
-    pa_usec_t held = static_cast<pa_usec_t>(queuedBytes / static_cast<int64_t>(kFrameBytes)) *
-                     1000000 / kOutputRate;
-    // A sink holds some more itself (a report made as it was suspended may
-    // still count it apart)...
-    held += info->sink_usec;
-    if (sinkSuspended(stream)) return held;
-    // ...and a sink that plays has played on since the report; never more
-    // than the stream's queue can hold, for a report made before the stream
-    // started again.
-    if (info->playing != 0) {
-        timeval now{};
-        gettimeofday(&now, nullptr);
-        const pa_usec_t since = pa_timeval_cmp(&now, &info->timestamp) > 0
-                                    ? pa_timeval_diff(&now, &info->timestamp)
-                                    : 0;
-        held = held > since ? held - since : 0;
+    Held held;
+    held.queueUs = static_cast<pa_usec_t>(queuedBytes / static_cast<int64_t>(kFrameBytes)) *
+                   1000000 / kOutputRate;
+    if (!sinkSuspended(stream)) {
+        // A sink that plays has read on since the report...
+        if (info->playing != 0) {
+            timeval now{};
+            gettimeofday(&now, nullptr);
+            const pa_usec_t since = pa_timeval_cmp(&now, &info->timestamp) > 0
+                                        ? pa_timeval_diff(&now, &info->timestamp)
+                                        : 0;
+            held.queueUs = held.queueUs > since ? held.queueUs - since : 0;
+        }
+        // ...and never holds more than the stream's queue can, for a report
+        // made before the stream started again.
+        const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+        const size_t writable = pa_stream_writable_size(stream);
+        if (attr != nullptr && writable != static_cast<size_t>(-1)) {
+            const size_t queueBytes = attr->tlength > writable ? attr->tlength - writable : 0;
+            held.queueUs = std::min(held.queueUs, static_cast<pa_usec_t>(queueBytes / kFrameBytes) *
+                                                      1000000 / kOutputRate);
+        }
     }
-    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-    const size_t writable = pa_stream_writable_size(stream);
-    if (attr != nullptr && writable != static_cast<size_t>(-1)) {
-        const size_t queueBytes = attr->tlength > writable ? attr->tlength - writable : 0;
-        const pa_usec_t most =
-            static_cast<pa_usec_t>(queueBytes / kFrameBytes) * 1000000 / kOutputRate +
-            info->sink_usec;
-        held = std::min(held, most);
-    }
+    // The sink holds some more itself, read from the queue ahead of the
+    // speaker (a report made as it was suspended may still count it apart).
+    held.totalUs = held.queueUs + info->sink_usec;
     return held;
 }
 
 int PulseOutput::tellHeld(pa_stream* stream) {
-    const std::optional<pa_usec_t> held = heldUs(stream);
+    const std::optional<Held> held = heldBy(stream);
     // Without timing from the server yet: all it can hold.
     if (!held) return 2 * bufferMs_;
-    tellPlayed(mixer_.rendered() - static_cast<int64_t>(*held) * kOutputRate / 1000000);
-    return static_cast<int>((*held + 999) / 1000);
+    tellPlayed(mixer_.rendered() - static_cast<int64_t>(held->totalUs) * kOutputRate / 1000000);
+    return static_cast<int>((held->totalUs + 999) / 1000);
 }
 
 void PulseOutput::playSilently(Clock::time_point looked) {

@@ -171,8 +171,8 @@ private:
     // Writes what the mixer has for the stream, at most `mostFrames` (what
     // the stream holds when full). Notes when the server was found nearly dry.
     Feed feedServer(pa_stream* stream, size_t mostFrames);
-    // The server, once filled to what it was asked to hold, holds less than
-    // its share of it.
+    // The server's queue, once filled to what it was asked to hold, holds
+    // less than its share of it.
     bool nearlyDry(pa_stream* stream);
     // The stream is let run out once every sound is over.
     void rest();
@@ -183,9 +183,14 @@ private:
     void raiseBuffer(Connection& server);
     void lowerBufferAfterCalm(Connection& server);
     void askBuffer(Connection& server);
-    // How long the server will go on playing what it holds; none without
-    // timing from it yet.
-    static std::optional<uint64_t> heldUs(pa_stream* stream);
+    // What the server holds, in microseconds: in the stream's queue (when
+    // that runs out, the stream has run dry) and in all, its sink's share
+    // too (how long it will go on playing). None without timing from it yet.
+    struct Held {
+        uint64_t queueUs = 0;
+        uint64_t totalUs = 0;
+    };
+    static std::optional<Held> heldBy(pa_stream* stream);
     // Tells the mixer how far the stream has been played: what was written
     // less what the server still holds. Returns how long, in milliseconds,
     // the server will play what it holds.
