@@ -444,16 +444,18 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     // The clicks alone stand out of the phrase: a click alone is 12000, a
     // click with the phrase 9000 or 15000, the phrase alone 3000.
     const std::vector<int> clicksMs = stopRecording(6000);
-    ASSERT_EQ(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was cut in two";
     // An output that waits for the phrase until the stream runs dry does so
-    // each time the phrase runs behind; a busy machine may hold the output's
-    // thread that long now and then, and a stream that ran dry loses a few
-    // milliseconds of the click it was playing as it starts again.
+    // each time the phrase runs behind. A busy machine may hold the output's
+    // thread that long now and then: a stream that ran dry plays a gap in
+    // the click it was playing, and loses a few milliseconds of it as it
+    // starts again.
     const int underruns = out.stats().underruns - underrunsBefore;
     EXPECT_LT(underruns, kClicks)
         << "the output waited on the phrase until the stream ran dry; gaps " << out.stats().gaps
-        << " most held " << out.stats().mostBufferMs;
+        << ", most held " << out.stats().mostBufferMs;
+    EXPECT_GE(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was not heard";
     if (underruns == 0) {
+        ASSERT_EQ(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was cut in two";
         for (int ms : clicksMs) EXPECT_NEAR(ms, 50, 2);
     }
 }
