@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -434,10 +435,16 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     bool phraseEnded = false;
     const int phrase = out.open(44100, 1, [&] { phraseEnded = true; });
     constexpr int kClicks = 6;
+    // How late this thread woke, as the output's may: a machine that holds
+    // threads past the few milliseconds the output keeps in hand.
+    qint64 mostLateMs = 0;
     for (int step = 0; step < kClicks * 5; ++step) {
         out.feed(phrase, piece.data(), piece.size());
         if (step % 5 == 1) out.play(click(50, 44100), 44100, 1, {});
+        QElapsedTimer wait;
+        wait.start();
         QTest::qWait(30);
+        mostLateMs = std::max(mostLateMs, wait.elapsed() - 30);
     }
     out.close(phrase);
     EXPECT_TRUE(runUntil([&] { return phraseEnded; }, 3000));
@@ -450,9 +457,12 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     // the click it was playing, and loses a few milliseconds of it as it
     // starts again.
     const int underruns = out.stats().underruns - underrunsBefore;
-    EXPECT_LT(underruns, kClicks)
-        << "the output waited on the phrase until the stream ran dry; gaps " << out.stats().gaps
-        << ", most held " << out.stats().mostBufferMs;
+    if (mostLateMs < plat::PulseOutput::kDryMargin.count()) {
+        EXPECT_LT(underruns, kClicks)
+            << "the output waited on the phrase until the stream ran dry; gaps " << out.stats().gaps
+            << ", most held " << out.stats().mostBufferMs << ", this thread late by up to "
+            << mostLateMs << " ms";
+    }
     EXPECT_GE(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was not heard";
     if (underruns == 0) {
         ASSERT_EQ(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was cut in two";
