@@ -24,7 +24,7 @@
 #include "platform/picture_cache.h"
 #include "platform/qt_services.h"
 #include "platform/single_instance.h"
-#include "platform/wav_sound_player.h"
+#include "platform/sound/wav_sound_player.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "platform/random_source.h"
 #include "platform/resource_store.h"
 #include "platform/settings_store.h"
-#include "platform/sound_player.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/voice.h"
 #include "platform/text_measurer.h"
-#include "platform/voice.h"
 
 // The platform services the game runs on: real ones in the program, fakes in
 // the tests and the replay runner.

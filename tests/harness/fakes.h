@@ -9,8 +9,8 @@
 #include "platform/confirm_box.h"
 #include "platform/host.h"
 #include "platform/settings_store.h"
-#include "platform/sound_player.h"
-#include "platform/voice.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/voice.h"
 
 namespace harness {
 

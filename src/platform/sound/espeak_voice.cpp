@@ -1,4 +1,4 @@
-#include "platform/espeak_voice.h"
+#include "platform/sound/espeak_voice.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/leading_silence.h"
+#include "platform/sound/leading_silence.h"
 
 namespace plat {
 

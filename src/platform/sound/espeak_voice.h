@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_out.h"
-#include "platform/voice.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/voice.h"
 
 namespace plat {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 struct pa_mainloop;
 struct pa_stream;

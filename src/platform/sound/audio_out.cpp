@@ -1,10 +1,10 @@
-#include "platform/audio_out.h"
+#include "platform/sound/audio_out.h"
 
 #include <QMetaObject>
 #include <thread>
 #include <utility>
 
-#include "platform/sound_converter.h"
+#include "platform/sound/sound_converter.h"
 
 namespace plat {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_out.h"
-#include "platform/sound_player.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/sound_player.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/wav_sound_player.h"
+#include "platform/sound/wav_sound_player.h"
 
 #include <sndfile.h>
 

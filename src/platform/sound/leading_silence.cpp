@@ -1,4 +1,4 @@
-#include "platform/leading_silence.h"
+#include "platform/sound/leading_silence.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/pulse_output.h"
+#include "platform/sound/pulse_output.h"
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/sound_converter.h"
+#include "platform/sound/sound_converter.h"
 
 namespace plat {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/hold_gate.h"
-#include "platform/mixer.h"
-#include "platform/pulse_output.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/pulse_output.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/sound_converter.h"
+#include "platform/sound/sound_converter.h"
 
 #include <soxr.h>
 
