@@ -11,7 +11,6 @@
 #include "game_keeper.h"
 #include "game_window.h"
 #include "platform/heap_tuning.h"
-#include "platform/qt_host.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
 #include "platform/single_instance.h"
@@ -20,7 +19,8 @@
 #include "platform/sound/wav_sound_player.h"
 #include "platform/termination_signal.h"
 #include "platform/user_folder.h"
-#include "platform/window_system.h"
+#include "platform/window/qt_host.h"
+#include "platform/window/window_system.h"
 #include "real_services.h"
 
 namespace {

@@ -21,10 +21,10 @@
 #include "platform/fault_log.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
-#include "platform/picture_cache.h"
 #include "platform/qt_services.h"
 #include "platform/single_instance.h"
 #include "platform/sound/wav_sound_player.h"
+#include "platform/window/picture_cache.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "platform/file_keeper.h"
 #include "platform/random_source.h"
 #include "platform/resources.h"
-#include "platform/screen_twips.h"
 #include "platform/settings_store.h"
-#include "platform/text_measurer.h"
+#include "platform/window/screen_twips.h"
+#include "platform/window/text_measurer.h"
 
 namespace harness {
 

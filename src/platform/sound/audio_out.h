@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/hold_gate.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/pulse_output.h"
+#include "platform/window/hold_gate.h"
 
 namespace plat {
 

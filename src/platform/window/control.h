@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/colour.h"
+#include "platform/window/colour.h"
 
 namespace plat {
 

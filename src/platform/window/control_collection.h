@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/control.h"
-#include "platform/text_measurer.h"
+#include "platform/window/control.h"
+#include "platform/window/text_measurer.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/control_collection.h"
+#include "platform/window/control_collection.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,10 +1,10 @@
-#include "platform/control.h"
+#include "platform/window/control.h"
 
 #include <chrono>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/control_collection.h"
+#include "platform/window/control_collection.h"
 
 namespace plat {
 

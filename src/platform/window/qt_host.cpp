@@ -1,4 +1,4 @@
-#include "platform/qt_host.h"
+#include "platform/window/qt_host.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QTime>
 #include <QTimer>
 
-#include "platform/screen_twips.h"
+#include "platform/window/screen_twips.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/window_system.h"
+#include "platform/window/window_system.h"
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/hold_gate.h"
-#include "platform/host.h"
+#include "platform/window/hold_gate.h"
+#include "platform/window/host.h"
 
 namespace plat {
 

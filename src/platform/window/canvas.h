@@ -10,9 +10,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/change_tracker.h"
-#include "platform/control_collection.h"
-#include "platform/picture_cache.h"
+#include "platform/window/change_tracker.h"
+#include "platform/window/control_collection.h"
+#include "platform/window/picture_cache.h"
 
 namespace plat {
 

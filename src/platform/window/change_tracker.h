@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QRegion>
 
-#include "platform/control_collection.h"
+#include "platform/window/control_collection.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/hold_gate.h"
+#include "platform/window/hold_gate.h"
 
 #include <QEventLoop>
 #include <QTimer>

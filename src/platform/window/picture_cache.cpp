@@ -1,4 +1,4 @@
-#include "platform/picture_cache.h"
+#include "platform/window/picture_cache.h"
 
 #include <QPainter>
 
