@@ -4,10 +4,10 @@
 #include <string>
 
 #include "flow/services.h"
-#include "platform/file_keeper_thread.h"
+#include "platform/files/file_keeper_thread.h"
+#include "platform/files/resources.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
-#include "platform/resources.h"
 #include "platform/sound/audio_out.h"
 #include "platform/sound/espeak_voice.h"
 #include "platform/sound/wav_sound_player.h"

@@ -9,12 +9,12 @@
 
 #include "flow/blackjack.h"
 #include "game_window.h"
+#include "platform/files/user_folder.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
 #include "platform/sound/audio_out.h"
 #include "platform/sound/espeak_voice.h"
 #include "platform/sound/wav_sound_player.h"
-#include "platform/user_folder.h"
 #include "platform/window/qt_host.h"
 #include "process_figures.h"
 #include "real_services.h"

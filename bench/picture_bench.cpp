@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/resources.h"
+#include "platform/files/resources.h"
 #include "platform/window/picture_cache.h"
 
 namespace {

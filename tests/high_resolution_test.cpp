@@ -11,7 +11,7 @@
 
 #include "pic_hires.h"
 #include "picture_difference.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
 #include "platform/window/picture_cache.h"
 
 namespace {

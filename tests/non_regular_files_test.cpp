@@ -18,9 +18,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/fault_log.h"
-#include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "platform/files/fault_log.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_write.h"
 #include "platform/qt_services.h"
 #include "platform/single_instance.h"
 #include "platform/sound/wav_sound_player.h"

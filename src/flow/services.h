@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
+#include "platform/files/resource_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/random_source.h"
-#include "platform/resource_store.h"
-#include "platform/settings_store.h"
 #include "platform/sound/sound_player.h"
 #include "platform/sound/voice.h"
 #include "platform/window/confirm_box.h"

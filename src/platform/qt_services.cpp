@@ -18,7 +18,7 @@
 
 #include <cerrno>
 
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 #include "platform/window/canvas.h"
 
 namespace plat {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/window/confirm_box.h"
 #include "platform/window/hold_gate.h"
 #include "platform/window/text_measurer.h"

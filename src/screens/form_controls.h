@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/resource_store.h"
+#include "platform/files/resource_store.h"
 #include "platform/window/control_collection.h"
 #include "platform/window/text_measurer.h"
 

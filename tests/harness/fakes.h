@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/sound/sound_player.h"
 #include "platform/sound/voice.h"
 #include "platform/window/confirm_box.h"

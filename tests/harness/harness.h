@@ -7,10 +7,10 @@
 
 #include "flow/blackjack.h"
 #include "harness/fakes.h"
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
+#include "platform/files/resources.h"
+#include "platform/files/settings_store.h"
 #include "platform/random_source.h"
-#include "platform/resources.h"
-#include "platform/settings_store.h"
 #include "platform/window/screen_twips.h"
 #include "platform/window/text_measurer.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace plat {
 

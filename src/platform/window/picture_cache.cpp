@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "platform/file_read.h"
-#include "platform/resources.h"
+#include "platform/files/file_read.h"
+#include "platform/files/resources.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
 
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/file_keeper_thread.h"
+#include "platform/files/file_keeper_thread.h"
 
 #include <algorithm>
 #include <chrono>

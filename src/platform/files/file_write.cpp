@@ -1,4 +1,4 @@
-#include "platform/file_write.h"
+#include "platform/files/file_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
 
 namespace plat {
 

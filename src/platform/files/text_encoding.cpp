@@ -1,4 +1,4 @@
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 
 namespace plat {
 

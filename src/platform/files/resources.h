@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/resource_store.h"
+#include "platform/files/resource_store.h"
 
 namespace plat {
 

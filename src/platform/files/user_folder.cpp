@@ -1,4 +1,4 @@
-#include "platform/user_folder.h"
+#include "platform/files/user_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/regular_file.h"
+#include "platform/files/regular_file.h"
 
 namespace plat {
 
