@@ -21,8 +21,8 @@
 #include "platform/files/fault_log.h"
 #include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
+#include "platform/process/single_instance.h"
 #include "platform/qt_services.h"
-#include "platform/single_instance.h"
 #include "platform/sound/wav_sound_player.h"
 #include "platform/window/picture_cache.h"
 

@@ -1,4 +1,4 @@
-#include "platform/termination_signal.h"
+#include "platform/process/termination_signal.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/heap_tuning.h"
+#include "platform/process/heap_tuning.h"
 
 #include <cstdlib>  // names the C library (__GLIBC__)
 
