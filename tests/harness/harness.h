@@ -18,7 +18,7 @@ namespace harness {
 
 struct Options {
     // Screen in pixels; the game measures it in twips as the window does
-    // (platform/screen_twips.h).
+    // (platform/window/screen_twips.h).
     int screenWidth = 1920;
     int screenHeight = 1080;
     // The tallest screen laid out at 15 twips a pixel; the game's unless a
