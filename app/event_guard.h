@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 class Blackjack;
 

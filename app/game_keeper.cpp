@@ -7,7 +7,7 @@
 
 #include "event_guard.h"
 #include "flow/blackjack.h"
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 namespace {
 

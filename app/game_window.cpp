@@ -6,7 +6,7 @@
 
 #include "flow/blackjack.h"
 #include "flow/click_dispatch.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
 
 GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
     : form_(form),

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "event_guard.h"
-#include "platform/canvas.h"
-#include "platform/hold_gate.h"
+#include "platform/window/canvas.h"
+#include "platform/window/hold_gate.h"
 
 class Blackjack;
 

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "flow/services.h"
-#include "platform/audio_out.h"
-#include "platform/espeak_voice.h"
-#include "platform/file_keeper_thread.h"
-#include "platform/hold_gate.h"
-#include "platform/qt_host.h"
+#include "platform/files/file_keeper_thread.h"
+#include "platform/files/resources.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
-#include "platform/resources.h"
-#include "platform/wav_sound_player.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/espeak_voice.h"
+#include "platform/sound/wav_sound_player.h"
+#include "platform/window/hold_gate.h"
+#include "platform/window/qt_host.h"
 
 // The real platform services the program runs on, built in the order they
 // depend on one another. Needs a QApplication, and must go before it.

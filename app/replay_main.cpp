@@ -10,8 +10,8 @@
 
 #include "harness/harness.h"
 #include "harness/replay_script.h"
+#include "platform/files/user_folder.h"
 #include "platform/qt_services.h"
-#include "platform/user_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "harness/harness.h"
-#include "platform/canvas.h"
+#include "platform/window/canvas.h"
 #include "process_figures.h"
 #include "window_runs.h"
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "platform/picture_cache.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
+#include "platform/window/picture_cache.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "flow/game_phase.h"
 #include "flow/saved_files.h"
 #include "harness/harness.h"
-#include "platform/file_keeper_thread.h"
+#include "platform/files/file_keeper_thread.h"
 #include "platform/qt_services.h"
 
 namespace {

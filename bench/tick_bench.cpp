@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "harness/harness.h"
-#include "platform/audio_out.h"
-#include "platform/espeak_voice.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/espeak_voice.h"
 
 namespace {
 

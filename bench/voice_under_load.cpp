@@ -31,7 +31,7 @@
 
 #include "flow/blackjack.h"
 #include "harness/real_sound_game.h"
-#include "platform/sound_converter.h"
+#include "platform/sound/sound_converter.h"
 
 extern char** environ;
 

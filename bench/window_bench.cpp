@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/heap_tuning.h"
+#include "platform/process/heap_tuning.h"
 #include "window_runs.h"
 
 namespace {

@@ -12,6 +12,8 @@ if [ -n "$bad" ]; then
     echo "$bad"
     status=1
 fi
+# The plain helpers sit at the platform's top level; its folders (window,
+# sound, files, process) are all out of the rules' reach.
 bad=$(grep -rnE '#include *"platform/' src/table |
     grep -vE '"platform/(random_source|rounding)\.h"' || true)
 if [ -n "$bad" ]; then

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/window/canvas.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/change_tracker.h"
+#include "platform/window/change_tracker.h"
 
 #include <functional>
 #include <string>

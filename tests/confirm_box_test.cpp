@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "platform/hold_gate.h"
 #include "platform/qt_services.h"
+#include "platform/window/hold_gate.h"
 
 namespace {
 

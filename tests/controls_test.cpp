@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "game_fixture.h"
-#include "platform/control_collection.h"
 #include "platform/qt_services.h"
+#include "platform/window/control_collection.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 
 namespace {
 

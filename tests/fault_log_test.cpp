@@ -1,4 +1,4 @@
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 
 namespace {
 

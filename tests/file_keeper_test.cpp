@@ -8,7 +8,7 @@
 
 #include "harness/fakes.h"
 #include "held_disk.h"
-#include "platform/file_keeper_thread.h"
+#include "platform/files/file_keeper_thread.h"
 #include "player_folder.h"
 
 namespace {

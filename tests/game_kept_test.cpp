@@ -13,7 +13,7 @@
 #include "flow/saved_files.h"
 #include "game_keeper.h"
 #include "game_window.h"
-#include "platform/hold_gate.h"
+#include "platform/window/hold_gate.h"
 #include "player_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
 
 // A disk that takes no write until it is let go: what a slow disk (one
 // spinning up, a network home) does to whoever waits on it.

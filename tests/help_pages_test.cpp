@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
 #include "round_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "pic_hires.h"
 #include "picture_difference.h"
-#include "platform/picture_cache.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
+#include "platform/window/picture_cache.h"
 
 namespace {
 

@@ -18,13 +18,13 @@
 #include <optional>
 #include <thread>
 
-#include "platform/fault_log.h"
-#include "platform/file_read.h"
-#include "platform/file_write.h"
-#include "platform/picture_cache.h"
+#include "platform/files/fault_log.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_write.h"
+#include "platform/process/single_instance.h"
 #include "platform/qt_services.h"
-#include "platform/single_instance.h"
-#include "platform/wav_sound_player.h"
+#include "platform/sound/wav_sound_player.h"
+#include "platform/window/picture_cache.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_out.h"
-#include "platform/espeak_voice.h"
-#include "platform/leading_silence.h"
-#include "platform/wav_sound_player.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/espeak_voice.h"
+#include "platform/sound/leading_silence.h"
+#include "platform/sound/wav_sound_player.h"
 
 namespace {
 

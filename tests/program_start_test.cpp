@@ -24,8 +24,8 @@
 #include <utility>
 
 #include "flow/saved_files.h"
-#include "platform/file_read.h"
-#include "platform/file_write.h"
+#include "platform/files/file_read.h"
+#include "platform/files/file_write.h"
 #include "real_program.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "flow/saved_files.h"
-#include "platform/file_write.h"
+#include "platform/files/file_write.h"
 
 namespace real_program {
 

@@ -8,7 +8,7 @@
 
 #include "flow/resource_files.h"
 #include "harness/harness.h"
-#include "platform/resources.h"
+#include "platform/files/resources.h"
 #include "player_folder.h"
 
 namespace {

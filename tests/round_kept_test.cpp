@@ -9,7 +9,7 @@
 
 #include "flow/saved_files.h"
 #include "held_disk.h"
-#include "platform/file_keeper_thread.h"
+#include "platform/files/file_keeper_thread.h"
 #include "player_folder.h"
 #include "round_fixture.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
-#include "platform/screen_twips.h"
+#include "platform/window/screen_twips.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "platform/screen_twips.h"
+#include "platform/window/screen_twips.h"
 
 namespace {
 

@@ -29,9 +29,9 @@
 #include "harness/harness.h"
 #include "harness/replay_script.h"
 #include "picture_difference.h"
-#include "platform/canvas.h"
 #include "platform/rounding.h"
-#include "platform/screen_twips.h"
+#include "platform/window/canvas.h"
+#include "platform/window/screen_twips.h"
 
 namespace {
 

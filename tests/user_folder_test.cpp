@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/user_folder.h"
+#include "platform/files/user_folder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "game_window.h"
 #include "paint_counter.h"
-#include "platform/hold_gate.h"
+#include "platform/window/hold_gate.h"
 #include "round_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game_fixture.h"
 #include "game_window.h"
 #include "paint_counter.h"
-#include "platform/hold_gate.h"
+#include "platform/window/hold_gate.h"
 
 namespace {
 

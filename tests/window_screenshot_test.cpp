@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "harness/harness.h"
-#include "platform/canvas.h"
+#include "platform/window/canvas.h"
 
 namespace {
 

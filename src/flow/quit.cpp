@@ -1,5 +1,5 @@
 #include "flow/blackjack.h"
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 namespace {
 

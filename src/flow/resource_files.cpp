@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "flow/blackjack.h"
-#include "platform/file_write.h"
+#include "platform/files/file_write.h"
 
 namespace {
 

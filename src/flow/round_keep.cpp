@@ -1,6 +1,6 @@
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
-#include "platform/fault_log.h"
+#include "platform/files/fault_log.h"
 
 // An end that runs no handler (a kill, a crash, a power cut, a window system
 // that leaves with _exit) would lose the whole session: the game is kept

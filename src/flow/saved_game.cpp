@@ -4,7 +4,7 @@
 
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
 
 namespace {
 

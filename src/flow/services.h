@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/confirm_box.h"
-#include "platform/file_keeper.h"
-#include "platform/host.h"
+#include "platform/files/file_keeper.h"
+#include "platform/files/resource_store.h"
+#include "platform/files/settings_store.h"
 #include "platform/random_source.h"
-#include "platform/resource_store.h"
-#include "platform/settings_store.h"
-#include "platform/sound_player.h"
-#include "platform/text_measurer.h"
-#include "platform/voice.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/voice.h"
+#include "platform/window/confirm_box.h"
+#include "platform/window/host.h"
+#include "platform/window/text_measurer.h"
 
 // The platform services the game runs on: real ones in the program, fakes in
 // the tests and the replay runner.

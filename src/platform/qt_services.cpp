@@ -18,8 +18,8 @@
 
 #include <cerrno>
 
-#include "platform/canvas.h"
-#include "platform/file_read.h"
+#include "platform/files/file_read.h"
+#include "platform/window/canvas.h"
 
 namespace plat {
 

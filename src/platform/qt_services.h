@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/confirm_box.h"
-#include "platform/hold_gate.h"
-#include "platform/settings_store.h"
-#include "platform/text_measurer.h"
+#include "platform/files/settings_store.h"
+#include "platform/window/confirm_box.h"
+#include "platform/window/hold_gate.h"
+#include "platform/window/text_measurer.h"
 
 namespace plat {
 

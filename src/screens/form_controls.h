@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/control_collection.h"
-#include "platform/resource_store.h"
-#include "platform/text_measurer.h"
+#include "platform/files/resource_store.h"
+#include "platform/window/control_collection.h"
+#include "platform/window/text_measurer.h"
 
 // The key pictures of the legends, by their key.
 namespace keypic {

@@ -1,5 +1,5 @@
 #include "flow/blackjack.h"
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 #include "screens/table_area.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include "flow/game_phase.h"
 #include "harness/real_sound_game.h"
-#include "platform/sound_converter.h"
+#include "platform/sound/sound_converter.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/leading_silence.h"
-#include "platform/mixer.h"
-#include "platform/sound_converter.h"
+#include "platform/sound/leading_silence.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_converter.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio_out.h"
-#include "platform/mixer.h"
-#include "platform/pulse_output.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/pulse_output.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/audio_out.h"
+#include "platform/sound/audio_out.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3 || std::atoi(argv[1]) <= 0) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/control_collection.h"
+#include "platform/window/control_collection.h"
 
 namespace harness {
 

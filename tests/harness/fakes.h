@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/confirm_box.h"
-#include "platform/host.h"
-#include "platform/settings_store.h"
-#include "platform/sound_player.h"
-#include "platform/voice.h"
+#include "platform/files/settings_store.h"
+#include "platform/sound/sound_player.h"
+#include "platform/sound/voice.h"
+#include "platform/window/confirm_box.h"
+#include "platform/window/host.h"
 
 namespace harness {
 

@@ -5,7 +5,7 @@
 
 #include "flow/click_dispatch.h"
 #include "platform/qt_services.h"
-#include "platform/screen_twips.h"
+#include "platform/window/screen_twips.h"
 
 namespace harness {
 

@@ -7,18 +7,18 @@
 
 #include "flow/blackjack.h"
 #include "harness/fakes.h"
-#include "platform/file_keeper.h"
+#include "platform/files/file_keeper.h"
+#include "platform/files/resources.h"
+#include "platform/files/settings_store.h"
 #include "platform/random_source.h"
-#include "platform/resources.h"
-#include "platform/screen_twips.h"
-#include "platform/settings_store.h"
-#include "platform/text_measurer.h"
+#include "platform/window/screen_twips.h"
+#include "platform/window/text_measurer.h"
 
 namespace harness {
 
 struct Options {
     // Screen in pixels; the game measures it in twips as the window does
-    // (platform/screen_twips.h).
+    // (platform/window/screen_twips.h).
     int screenWidth = 1920;
     int screenHeight = 1080;
     // The tallest screen laid out at 15 twips a pixel; the game's unless a

@@ -6,13 +6,13 @@
 
 #include "flow/blackjack.h"
 #include "harness/fakes.h"
-#include "platform/audio_out.h"
-#include "platform/espeak_voice.h"
-#include "platform/qt_host.h"
+#include "platform/files/resources.h"
 #include "platform/qt_services.h"
 #include "platform/random_source.h"
-#include "platform/resources.h"
-#include "platform/wav_sound_player.h"
+#include "platform/sound/audio_out.h"
+#include "platform/sound/espeak_voice.h"
+#include "platform/sound/wav_sound_player.h"
+#include "platform/window/qt_host.h"
 
 namespace harness {
 
