@@ -412,12 +412,12 @@ TEST_F(ProgramStartWithSound, AHungSoundServerDoesNotHoldTheStart) {
     QProcessEnvironment none = env;
     none.insert("PULSE_SERVER", "unix:/nowhere");
     server.signal("STOP");
-    // Each the quicker of two starts, taken in turn: a busy machine slows a
+    // Each the quickest of three starts, taken in turn: a busy machine slows a
     // start by as much as a hung server would hold it (two seconds, the
-    // time the output gives a server to answer), but seldom both of two.
+    // time the output gives a server to answer), but seldom all of three.
     qint64 withNone = -1;
     qint64 withHung = -1;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         for (auto [figure, with] : {std::pair{&withNone, &none}, std::pair{&withHung, &env}}) {
             const qint64 ms = msToFirstTickAndEnd(*with);
             ASSERT_GT(ms, 0) << "the game did not start and end";
