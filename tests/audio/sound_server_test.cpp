@@ -635,9 +635,10 @@ TEST_F(SoundServerTest, AGameHeldStillFindsTheServerPlayingWhenItGoesOn) {
     const std::vector<int> runsMs = stopRecording();
     ASSERT_GE(runsMs.size(), 2u) << "the server never ran dry: the process was not held";
     // Each time the server starts again after running dry (a busy machine may
-    // make it run dry more than once), up to 10 ms go missing from what its
-    // sink's monitor records; a stall lost as much again on top.
-    const int restarts = static_cast<int>(runsMs.size()) - 1;
+    // make it run dry more than once, and two dry spells close together
+    // record as one gap), up to 10 ms go missing from what its sink's monitor
+    // records; a stall lost as much again on top.
+    const int restarts = std::max(static_cast<int>(runsMs.size()) - 1, underruns);
     EXPECT_LE(heardMs(runsMs), 1500 + 2);
     EXPECT_GE(heardMs(runsMs), 1500 - 12 * restarts) << ::testing::PrintToString(runsMs);
 }
