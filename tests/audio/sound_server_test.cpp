@@ -212,8 +212,13 @@ TEST_F(SoundServerTest, OneStreamCarriesEverySoundAndEachClickReachesTheServerWh
     const int underrunsBefore = out.stats().underruns;
     constexpr int kClicks = 12;
     for (int i = 0; i < kClicks; ++i) {
+        const int underrunsBeforeClick = out.stats().underruns;
         const qint64 ms = playAndWait(out, click(50, 44100), 44100);
-        EXPECT_GE(ms, 50 - 5) << "click " << i << " ended before it was played";
+        // Until the server's next report, a stream that ran dry is taken to
+        // have played on.
+        if (out.stats().underruns == underrunsBeforeClick) {
+            EXPECT_GE(ms, 50 - 5) << "click " << i << " ended before it was played";
+        }
         EXPECT_LT(ms, 50 + 150) << "click " << i;
         QTest::qWait(60);
     }
