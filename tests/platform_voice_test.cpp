@@ -101,6 +101,42 @@ TEST(AudioOut, FinishesAfterTheSoundsLengthCountedInFrames) {
     }
 }
 
+// Without a server the output keeps its sounds on a clock that stops while
+// nothing plays: a rest, however long, is never counted against the next
+// sound, whether the output looks for the server before it or not.
+TEST(AudioOut, ASoundAfterARestLastsItsLengthWithoutAServer) {
+    // No server to be found, whatever the machine runs.
+    const QByteArray server = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pontivar-test/native");
+    {
+        plat::HoldGate gate;
+        plat::AudioOut out{gate};
+        auto playAndWait = [&](size_t samples) {
+            bool ended = false;
+            const qint64 ms = timeOf([&] {
+                out.play(tone(samples), kOutputRate, 1, [&] { ended = true; });
+                runUntil([&] { return ended; });
+            });
+            EXPECT_TRUE(ended);
+            return ms;
+        };
+        for (const int restMs : {100, 300, 600, 900, 1200}) {
+            SCOPED_TRACE(restMs);
+            // The last sound before the rest ends on the clock.
+            playAndWait(kOutputRate / 20);
+            QTest::qWait(restMs);
+            const qint64 ms = playAndWait(kOutputRate * 300 / 1000);
+            EXPECT_GE(ms, 300 - kEarlyMs) << "the rest was counted as the sound played";
+            EXPECT_LT(ms, 300 + kLateMs);
+        }
+    }
+    if (server.isNull()) {
+        qunsetenv("PULSE_SERVER");
+    } else {
+        qputenv("PULSE_SERVER", server);
+    }
+}
+
 TEST(AudioOut, ReportsTheEndThroughTheEventLoopEvenForNothing) {
     plat::HoldGate gate;
     plat::AudioOut out{gate};

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -62,12 +63,20 @@ int heardMs(const std::vector<int>& runsMs) {
 class Recorder {
 public:
     explicit Recorder(std::string file) : file_(std::move(file)) {}
-    void start(const QString& sink) {
+    // From the server clients find, or from `server` when given.
+    void start(const QString& sink, const QString& server = {}) {
         std::error_code error;
         std::filesystem::remove(file_, error);  // a recording before it is no sign of this one
-        process_.start("parec",
-                       {"-d", sink + ".monitor", "--raw", "--format=s16le", "--rate=44100",
-                        "--channels=2", "--latency-msec=10", QString::fromStdString(file_)});
+        QStringList arguments{"-d",
+                              sink + ".monitor",
+                              "--raw",
+                              "--format=s16le",
+                              "--rate=44100",
+                              "--channels=2",
+                              "--latency-msec=10",
+                              QString::fromStdString(file_)};
+        if (!server.isEmpty()) arguments.prepend("--server=" + server);
+        process_.start("parec", arguments);
     }
     // True once parec is running and the server sends it the sink's sound:
     // its stream starts some time after the process does, longer on a busy
@@ -86,6 +95,21 @@ public:
     // The lengths of the runs of sound in the recording, in milliseconds; a
     // sample counts as sound above `loud`.
     std::vector<int> stop(int loud) {
+        const std::vector<int16_t> samples = stopSamples();
+        std::vector<int> runsMs;
+        size_t run = 0;
+        for (size_t f = 0; f <= samples.size(); ++f) {
+            if (f < samples.size() && std::abs(static_cast<int>(samples[f])) > loud) {
+                ++run;
+            } else if (run > 0) {
+                runsMs.push_back(static_cast<int>(run * 1000 / 44100));
+                run = 0;
+            }
+        }
+        return runsMs;
+    }
+    // The recording's left channel.
+    std::vector<int16_t> stopSamples() {
         // Not before parec has written what the server sent it until now: on
         // a busy machine it runs behind, and what it has yet to take is lost.
         QElapsedTimer waited;
@@ -100,18 +124,9 @@ public:
         if (!raw.open(QIODevice::ReadOnly)) return {};
         const QByteArray bytes = raw.readAll();
         const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
-        const size_t frames = static_cast<size_t>(bytes.size()) / 4;
-        std::vector<int> runsMs;
-        size_t run = 0;
-        for (size_t f = 0; f <= frames; ++f) {
-            if (f < frames && std::abs(static_cast<int>(samples[f * 2])) > loud) {
-                ++run;
-            } else if (run > 0) {
-                runsMs.push_back(static_cast<int>(run * 1000 / 44100));
-                run = 0;
-            }
-        }
-        return runsMs;
+        std::vector<int16_t> left(static_cast<size_t>(bytes.size()) / 4);
+        for (size_t f = 0; f < left.size(); ++f) left[f] = samples[f * 2];
+        return left;
     }
 
 private:
@@ -667,6 +682,127 @@ TEST_F(SoundServerTest, TheFirstPhraseOnASinkJustComeUpIsHeardWhole) {
     EXPECT_EQ(out.stats().stalls, 0);
     EXPECT_GE(ms, 1000 - 5);
     EXPECT_NEAR(heardMs(runsMs), 1000, 25) << ::testing::PrintToString(runsMs);
+}
+
+// A card's click as the game's is made: 70 ms of noise whose energy is all in
+// its first 20 ms, so that a click that loses its start loses itself.
+std::vector<int16_t> cardClick() {
+    std::vector<int16_t> samples(44100 * 70 / 1000);
+    uint32_t seed = 0xCA4D0001;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = static_cast<double>(seed >> 8) / (1u << 24) * 2 - 1;
+        samples[i] = static_cast<int16_t>(19000 * noise * std::exp(-static_cast<double>(i) / 441));
+    }
+    return samples;
+}
+
+struct Found {
+    size_t at = 0;
+    double correlation = 0;  // normalised: 1 where the recording holds the click as it is
+    double level = 0;        // the click's level in the recording against its own
+};
+
+// Each place where `recording` holds `sound` (which stands out of what plays
+// around it above `loud`): its best normalised correlation with the sound
+// among the starts that would put one of the sound's loud samples there.
+std::vector<Found> find(const std::vector<int16_t>& recording, const std::vector<int16_t>& sound,
+                        int loud) {
+    double soundEnergy = 0;
+    for (int16_t s : sound) soundEnergy += static_cast<double>(s) * s;
+    std::vector<Found> found;
+    size_t next = 0;
+    while (next < recording.size()) {
+        auto loudAt = std::find_if(recording.begin() + static_cast<std::ptrdiff_t>(next),
+                                   recording.end(), [&](int16_t s) { return std::abs(s) > loud; });
+        if (loudAt == recording.end()) break;
+        const size_t first = static_cast<size_t>(loudAt - recording.begin());
+        Found best;
+        for (size_t start = first > sound.size() ? first - sound.size() : 0;
+             start <= first && start + sound.size() <= recording.size(); ++start) {
+            double cross = 0;
+            double energy = 0;
+            for (size_t i = 0; i < sound.size(); ++i) {
+                cross += static_cast<double>(recording[start + i]) * sound[i];
+                energy += static_cast<double>(recording[start + i]) * recording[start + i];
+            }
+            const double correlation = energy > 0 ? cross / std::sqrt(energy * soundEnergy) : 0;
+            if (correlation > best.correlation) best = {start, correlation, cross / soundEnergy};
+        }
+        found.push_back(best);
+        next = std::max(first, best.at) + sound.size();
+    }
+    return found;
+}
+
+// What a deal plays, in the game's order and with its pauses: the words
+// before a card (made piece by piece, as the voice makes them), the game's
+// rest until its next tick, the card's click waited for, then the card's
+// words. A click after any rest is heard whole, at its own level, before the
+// words that follow it: the first as the server comes up during the rest
+// before it (the output finds it through a link made then), the others on a
+// server that plays.
+TEST_F(SoundServerTest, EveryCardsClickIsHeardWholeBeforeItsWords) {
+    const std::string link = path("link");
+    setenv("PULSE_SERVER", ("unix:" + link).c_str(), 1);
+    ASSERT_EQ(server("start"), 0);
+    plat::AudioOut out{gate};
+    recorder.start("out", QString::fromStdString("unix:" + path("server/run/native")));
+    ASSERT_TRUE(recorder.started());
+
+    // Words: a quiet tone that never reaches the click's level.
+    auto say = [&](int ms) {
+        std::vector<int16_t> piece(22050 / 50);  // 20 ms
+        for (size_t i = 0; i < piece.size(); ++i) {
+            piece[i] = static_cast<int16_t>(5000 * std::sin(0.08 * static_cast<double>(i)));
+        }
+        bool ended = false;
+        const int phrase = out.open(22050, 1, [&] { ended = true; });
+        for (int at = 0; at < ms; at += 20) {
+            out.feed(phrase, piece.data(), piece.size());
+            QTest::qWait(1);
+        }
+        out.close(phrase);
+        runUntil([&] { return ended; }, 5000);
+    };
+    const std::vector<int16_t> clickSound = cardClick();
+    auto click = [&] {
+        bool ended = false;
+        out.play(clickSound, 44100, 1, [&] { ended = true; });
+        out.holdUntil([&] { return ended; }, 3000);
+    };
+
+    say(300);
+    ASSERT_FALSE(out.connected());
+    std::filesystem::create_symlink(path("server/run/native"), link);
+    QTest::qWait(100);
+    click();
+    EXPECT_TRUE(out.connected());
+    say(300);
+    // On a server that plays (a sink just come up plays from a stream only
+    // after a second or two).
+    QTest::qWait(2000);
+    const int underrunsBefore = out.stats().underruns;
+    const int kRestsMs[] = {0, 30, 100, 400, 1200};
+    for (const int restMs : kRestsMs) {
+        say(300);
+        QTest::qWait(restMs);
+        click();
+        say(300);
+    }
+    QTest::qWait(300);
+    const std::vector<int16_t> recording = recorder.stopSamples();
+    const std::vector<Found> clicks = find(recording, clickSound, 8000);
+    if (out.stats().underruns > underrunsBefore) {
+        GTEST_SKIP() << "the server ran dry while the cards were dealt";
+    }
+    ASSERT_EQ(clicks.size(), std::size(kRestsMs) + 1) << "a click was lost, or cut in two";
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(clicks[i].correlation, 0.95) << "the click was cut short";
+        // Nothing else in it: the words came only once it was heard out.
+        EXPECT_NEAR(clicks[i].level, 1.0, 0.1);
+    }
 }
 
 }  // namespace

@@ -135,14 +135,19 @@ PulseOutput::Published::~Published() {
 
 bool PulseOutput::open(Connection& server) {
     if (server.loop == nullptr) return false;
-    const Clock::time_point limit = Clock::now() + kOpenLimit;
+    const Clock::time_point started = Clock::now();
+    const Clock::time_point limit = started + kOpenLimit;
+    // A sound that comes as the server is looked for (the first after a rest
+    // looks first) waits a moment for the stream, rather than losing its
+    // start to the clock while a server that answers opens it.
+    const Clock::time_point clockFrom = started + kOpenGrace;
     // Never start a server of its own: one that is not there is waited for.
     server.context = pa_context_new(pa_mainloop_get_api(server.loop), "Pontivar");
     if (server.context == nullptr ||
         pa_context_connect(server.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return false;
     }
-    const bool connected = awaitOpen(server.loop, limit, [&server] {
+    const bool connected = awaitOpen(server.loop, clockFrom, limit, [&server] {
         const pa_context_state_t state = pa_context_get_state(server.context);
         return state == PA_CONTEXT_READY ? 1 : PA_CONTEXT_IS_GOOD(state) ? 0 : -1;
     });
@@ -193,22 +198,31 @@ bool PulseOutput::open(Connection& server) {
         0) {
         return false;
     }
-    return awaitOpen(server.loop, limit, [&server] {
+    return awaitOpen(server.loop, clockFrom, limit, [&server] {
         const pa_stream_state_t state = pa_stream_get_state(server.stream);
         return state == PA_STREAM_READY ? 1 : PA_STREAM_IS_GOOD(state) ? 0 : -1;
     });
 }
 
-bool PulseOutput::awaitOpen(pa_mainloop* loop, Clock::time_point limit,
+bool PulseOutput::awaitOpen(pa_mainloop* loop, Clock::time_point clockFrom, Clock::time_point limit,
                             const std::function<int()>& state) {
     for (;;) {
         const int now = state();
         if (now > 0) return true;
         if (now < 0 || quit_ || Clock::now() > limit) return false;
         // A server slow to answer (or hung) does not hold the sounds: they go
-        // on at the clock's pace meanwhile, and a new one starts it.
-        keepClock();
-        if (!restFor(loop, clockWaitMs(100), [] { return true; })) return false;
+        // on at the clock's pace meanwhile (sounds that already played on it
+        // without a break), and a new one starts it.
+        int waitMs = 100;
+        if (clockRunning_ || Clock::now() >= clockFrom) {
+            keepClock();
+            waitMs = clockWaitMs(waitMs);
+        } else {
+            waitMs = static_cast<int>(std::clamp<int64_t>(
+                std::chrono::ceil<std::chrono::milliseconds>(clockFrom - Clock::now()).count(), 1,
+                waitMs));
+        }
+        if (!restFor(loop, waitMs, [] { return true; })) return false;
     }
 }
 
@@ -218,9 +232,11 @@ void PulseOutput::serve(Connection& server) {
         ++stats_.connects;
     }
     connected_ = true;
-    drained_ = false;
+    // A new stream is as empty as one that ran out, and its sink takes back
+    // as much of its start: the first sound goes in behind the same lead.
+    drained_ = true;
     writtenBytes_ = 0;
-    restIndex_ = -1;
+    restIndex_ = 0;
     filled_ = false;
     starveEnd_ = {};
     tailEnd_ = {};
@@ -607,6 +623,9 @@ void PulseOutput::keepClock() {
         clockFrame_ += kClockFrames;
     }
     tellPlayed(clockFrame_);
+    // The clock stops with the last sound, here as anywhere: left running,
+    // the rest that follows would be taken as played of the next sound.
+    if (mixer_.empty()) clockRunning_ = false;
 }
 
 Clock::time_point PulseOutput::nextClockStep() const {

@@ -106,6 +106,10 @@ public:
     // sound that comes after a rest looks at once.
     static constexpr std::chrono::milliseconds kRetry{500};
     static constexpr std::chrono::milliseconds kIdleRetry{1000};
+    // How long a sound that comes while the server is looked for waits for
+    // the stream before it goes on the clock: a server that answers opens
+    // one in a few milliseconds, even on a busy machine.
+    static constexpr std::chrono::milliseconds kOpenGrace{100};
     // A server that holds frames and asks for none for this long, though it
     // keeps the stream, plays nothing: the sounds go on without it.
     // (A server that plays asks every few milliseconds; with what it holds,
@@ -137,8 +141,10 @@ private:
     // false when that fails.
     bool open(Connection& server);
     // Turns the server's loop until `state` says ready (above 0) or failed
-    // (below 0), or the limit passes. True when ready.
-    bool awaitOpen(pa_mainloop* loop, Clock::time_point limit, const std::function<int()>& state);
+    // (below 0), or the limit passes. True when ready. Sounds go on the
+    // clock meanwhile, those that were not already on it from `clockFrom`.
+    bool awaitOpen(pa_mainloop* loop, Clock::time_point clockFrom, Clock::time_point limit,
+                   const std::function<int()>& state);
     // Writes to the open stream until the server fails or the thread is told
     // to end.
     void serve(Connection& server);
