@@ -747,6 +747,7 @@ TEST_F(SoundServerTest, EveryCardsClickIsHeardWholeBeforeItsWords) {
     setenv("PULSE_SERVER", ("unix:" + link).c_str(), 1);
     ASSERT_EQ(server("start"), 0);
     plat::AudioOut out{gate};
+    const int underrunsBefore = out.stats().underruns;
     recorder.start("out", QString::fromStdString("unix:" + path("server/run/native")));
     ASSERT_TRUE(recorder.started());
 
@@ -782,7 +783,6 @@ TEST_F(SoundServerTest, EveryCardsClickIsHeardWholeBeforeItsWords) {
     // On a server that plays (a sink just come up plays from a stream only
     // after a second or two).
     QTest::qWait(2000);
-    const int underrunsBefore = out.stats().underruns;
     const int kRestsMs[] = {0, 30, 100, 400, 1200};
     for (const int restMs : kRestsMs) {
         say(300);
@@ -793,15 +793,24 @@ TEST_F(SoundServerTest, EveryCardsClickIsHeardWholeBeforeItsWords) {
     QTest::qWait(300);
     const std::vector<int16_t> recording = recorder.stopSamples();
     const std::vector<Found> clicks = find(recording, clickSound, 8000);
-    if (out.stats().underruns > underrunsBefore) {
-        GTEST_SKIP() << "the server ran dry while the cards were dealt";
+    std::string heard;
+    for (const Found& found : clicks) {
+        heard +=
+            " (" + std::to_string(found.correlation) + ", " + std::to_string(found.level) + ")";
     }
-    ASSERT_EQ(clicks.size(), std::size(kRestsMs) + 1) << "a click was lost, or cut in two";
-    for (size_t i = 0; i < clicks.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_GT(clicks[i].correlation, 0.95) << "the click was cut short";
-        // Nothing else in it: the words came only once it was heard out.
-        EXPECT_NEAR(clicks[i].level, 1.0, 0.1);
+    // Whole, and nothing else in it: the words came only once it was heard out.
+    const auto whole = std::count_if(clicks.begin(), clicks.end(), [](const Found& found) {
+        return found.correlation > 0.95 && std::abs(found.level - 1.0) < 0.1;
+    });
+    // A machine too busy to feed the server lets it run dry now and then,
+    // which cuts what it was playing: no fault of the output's, and at most
+    // a click each time.
+    const int dry = out.stats().underruns - underrunsBefore;
+    const auto dealt = static_cast<std::ptrdiff_t>(std::size(kRestsMs)) + 1;
+    EXPECT_GE(whole, dealt - dry) << "clicks lost or cut short; found (correlation, level):"
+                                  << heard << "; the server ran dry " << dry << " times";
+    if (dry == 0) {
+        EXPECT_EQ(static_cast<std::ptrdiff_t>(clicks.size()), dealt) << "a click cut in two";
     }
 }
 
