@@ -99,12 +99,23 @@ inline QString startXvfb(QProcess& server) {
     return display.trimmed().isEmpty() ? QString() : ":" + QString(display.trimmed());
 }
 
-// True once a window of that title is on the display.
-inline bool windowShown(const QString& display, const QString& title) {
+// One look at the display's windows: a look that does not answer in this
+// time (a machine so busy that neither the X server nor the look is run) is
+// given up and taken again, so that no single one takes all the patience.
+inline constexpr int kLookMs = 5000;
+
+// True once a window of that title is on the display; `slowLooks` counts
+// the looks given up.
+inline bool windowShown(const QString& display, const QString& title, int* slowLooks = nullptr) {
     QProcess tree;
     tree.start("xwininfo", {"-display", display, "-root", "-tree"});
-    return tree.waitForFinished(kPatienceMs) &&
-           tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+    if (!tree.waitForFinished(kLookMs)) {
+        tree.kill();
+        tree.waitForFinished();
+        if (slowLooks != nullptr) ++*slowLooks;
+        return false;
+    }
+    return tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
 }
 
 // A one-deck game of 146 chips and a bet of 10, 7 cards dealt from a shoe of
@@ -140,8 +151,11 @@ inline void startShown(QProcess& game, const QProcessEnvironment& env, const QSt
     ASSERT_TRUE(game.waitForStarted(kPatienceMs));
     QElapsedTimer waited;
     waited.start();
-    while (!windowShown(display, "Pontivar")) {
-        ASSERT_LT(waited.elapsed(), kPatienceMs) << "the window never came";
+    int slowLooks = 0;
+    while (!windowShown(display, "Pontivar", &slowLooks)) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs)
+            << "the window never came; looks at the display that did not answer: " << slowLooks
+            << "; the game said: " << errorOutput(game);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
         QThread::msleep(50);
     }
