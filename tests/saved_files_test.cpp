@@ -647,7 +647,9 @@ TEST_F(SavedFilesTest, TheNextStartClearsAwayWhatASaveCutShortLeftBehind) {
     const std::string gameFile = kSavedGameFile;
     const std::string preferencesFile = kPreferencesFile;
     const std::string leftovers[] = {gameFile + ".new-Ab3xYz", gameFile + ".new-000000",
-                                     preferencesFile + ".new-q1W2e3"};
+                                     preferencesFile + ".new-q1W2e3",
+                                     plat::flushedCopyOf(gameFile) + ".new-Zz9Yy8",
+                                     plat::flushedCopyOf(preferencesFile) + ".new-0a0B0c"};
     for (const std::string& name : leftovers) write(name.c_str(), game.substr(0, 40));
     // Names the game never gives its temporaries, and a folder: not ours to remove.
     const std::string others[] = {gameFile + ".new-toolong", gameFile + ".new-", gameFile + ".old",
