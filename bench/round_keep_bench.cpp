@@ -77,6 +77,7 @@ void BM_KeepTheGame(benchmark::State& state) {
         for (auto _ : state) {
             keeper.keep({{{folder + kSavedGameFile, savedGameText(h.form->table)},
                           {folder + kPreferencesFile, preferencesText(h.form->flow.preferences)}},
+                         {},
                          {}});
             benchmark::DoNotOptimize(keeper.state());
         }
@@ -111,9 +112,10 @@ BENCHMARK(BM_WriteTheGame)->Apply(everyWrite);
 void BM_RoundOnASlowDisk(benchmark::State& state) {
     const bool beside = state.range(0) == 1;
     harness::MemorySettings settings;
+    plat::FlushedCopies copies;
     auto slowWrite = [&](const plat::KeepRequest& request, plat::KeptState& kept) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        plat::writeKeepRequest(request, settings, kept);
+        plat::writeKeepRequest(request, settings, copies, kept);
     };
     struct SlowInline : plat::FileKeeper {
         std::function<void(const plat::KeepRequest&, plat::KeptState&)> write;

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/files/file_keeper.h"
+#include "platform/files/file_keeper_thread.h"
 
 // A disk that takes no write until it is let go: what a slow disk (one
 // spinning up, a network home) does to whoever waits on it.
@@ -12,13 +12,22 @@ struct HeldDisk {
     std::mutex mutex;
     std::condition_variable changed;
     bool released = false;
+    // Writes begun, held or not.
+    int begun = 0;
     std::vector<plat::KeepRequest> written;
 
     // Waits until the disk is let go, then takes `request`.
     void write(const plat::KeepRequest& request) {
         std::unique_lock lock(mutex);
+        ++begun;
+        changed.notify_all();
         changed.wait(lock, [this] { return released; });
         written.push_back(request);
+    }
+    // Waits until `count` writes have begun.
+    void waitUntilBegun(int count) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return begun >= count; });
     }
     void release() {
         {
@@ -28,3 +37,15 @@ struct HeldDisk {
         changed.notify_all();
     }
 };
+
+// `steps` with every flush held by `disk` first: a disk that puts files in
+// place at once but takes seconds, or for ever, to flush them.
+inline plat::FileKeeperThread::Steps holdingFlushes(plat::FileKeeperThread::Steps steps,
+                                                    HeldDisk& disk) {
+    steps.flush = [&disk, flush = std::move(steps.flush)](const plat::KeepRequest& r,
+                                                          plat::KeptState& state) {
+        disk.write(r);
+        flush(r, state);
+    };
+    return steps;
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "flow/saved_files.h"
 #include "held_disk.h"
@@ -146,9 +148,10 @@ TEST_F(RoundKept, EveryCardTakenIsKeptAsItIsTaken) {
 TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
     HeldDisk disk;
     harness::MemorySettings settings;
+    plat::FlushedCopies copies;
     plat::FileKeeperThread keeper([&](const plat::KeepRequest& r, plat::KeptState& state) {
         disk.write(r);
-        plat::writeKeepRequest(r, settings, state);
+        plat::writeKeepRequest(r, settings, copies, state);
     });
     // Whatever fails below, the disk is let go before the keeper ends.
     const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
@@ -179,6 +182,148 @@ TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
     EXPECT_EQ(std::count(said.begin(), said.end(), stillSaving), 1);
     EXPECT_EQ(savedGame(), savedGameText(game().table));
     h.reset();
+}
+
+// A disk whose every flush hangs, and whose placing goes only while the game
+// is held waiting for it: each phrase of the round, a card's words above all,
+// is said with its game in place, so that a kill at any word finds the game
+// as it was said. The next start, with nothing ever flushed, deals on from
+// the last card said.
+TEST_F(RoundKept, EveryWordIsSaidWithItsGameInPlaceWhileTheFlushHangs) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool placing = false;
+    HeldDisk flushing;
+    harness::MemorySettings settings;
+    plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
+    steps.place = [&, place = steps.place](const plat::KeepRequest& r, plat::KeptState& state) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return placing; });
+        place(r, state);
+    };
+    auto allowPlacing = [&](bool allowed) {
+        {
+            std::lock_guard lock(mutex);
+            placing = allowed;
+        }
+        changed.notify_all();
+    };
+    int dealt = 0;
+    int chips = 0;
+    const fs::path folder =
+        fs::temp_directory_path() / ("pontivar-kill-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        plat::FileKeeperThread keeper(holdingFlushes(steps, flushing));
+        const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
+            &flushing, [](HeldDisk* d) { d->release(); });
+        harness::Options o;
+        o.files = &keeper;
+        o.userFolder = folder.string() + "/";
+        h = std::make_unique<harness::Harness>(o);
+        // Each pause of the game lets the disk place what it was handed; the
+        // wait is bounded only against a hang.
+        h->host.onSleep = [&](int) {
+            allowPlacing(true);
+            keeper.waitUntilKept(10000);
+            allowPlacing(false);
+        };
+        struct Said {
+            std::string words;
+            std::vector<std::string> onDisk;
+            std::vector<std::string> game;
+        };
+        std::vector<Said> said;
+        h->transcript.onEvent = [&](const harness::Transcript::Event& e) {
+            if (e.kind != "say" && e.kind != "say-sync") return;
+            // Chips, bets, counts and the shoe's position: naming a card
+            // changes the case of its code in the shoe, nothing else.
+            auto head = [](const std::string& text) {
+                std::vector<std::string> lines = splitLines(text);
+                lines.resize(std::min<size_t>(lines.size(), 24));
+                return lines;
+            };
+            said.push_back({e.text, head(readFile(folder / kSavedGameFile)),
+                            head(savedGameText(h->form->table))});
+        };
+        h->start();
+        h->tick();
+        startRound({.chips = {100, 100, 100, 100}, .cards = {"5s", "9c", "6h", "2d", "3c"}});
+        said.clear();
+        choose(0);
+        choose(1);
+        ASSERT_EQ(game().flow.mode, RoundOver);
+        ASSERT_GT(game().table.shoePosition, 5) << "the dealer drew no card";
+        int cardsSaid = 0;
+        for (const Said& s : said) {
+            SCOPED_TRACE(s.words);
+            if (s.words.starts_with("You get ") || s.words.starts_with("The dealer gets ")) {
+                ++cardsSaid;
+            }
+            EXPECT_EQ(s.onDisk, s.game);
+        }
+        EXPECT_EQ(cardsSaid, 3) << "the hit and the dealer's two cards";
+        dealt = game().table.shoePosition;
+        chips = game().table.chips[1];
+        EXPECT_TRUE(flushing.written.empty());
+        EXPECT_FALSE(fs::exists(plat::flushedCopyOf((folder / kSavedGameFile).string())));
+        h->host.onSleep = nullptr;
+        allowPlacing(true);
+        h.reset();
+    }
+    harness::Options o;
+    o.userFolder = folder.string() + "/";
+    auto next = std::make_unique<harness::Harness>(o);
+    next->start();
+    // Read as far as the stacked shoe, which holds no whole deck.
+    EXPECT_EQ(next->form->table.shoePosition, dealt);
+    EXPECT_EQ(next->form->table.chips[1], chips);
+    next.reset();
+    fs::remove_all(folder);
+}
+
+// A disk that hangs on the very placing: the first card's words wait their
+// bound and no longer, the cards after it are said without waiting, and once
+// the disk has caught up the words wait for it again.
+TEST_F(RoundKept, ADiskThatNeverPlacesDelaysTheWordsOnceAndNotForEver) {
+    struct StuckKeeper : plat::FileKeeper {
+        harness::MemorySettings settings;
+        plat::InlineFileKeeper inner{settings};
+        bool stuck = false;
+        void keep(plat::KeepRequest request) override {
+            if (!stuck) inner.keep(std::move(request));
+        }
+        bool waitUntilKept(int) override { return !stuck; }
+        plat::KeptState state() const override { return inner.state(); }
+        bool placed() const override { return !stuck; }
+    };
+    StuckKeeper keeper;
+    harness::Options o;
+    o.files = &keeper;
+    h = std::make_unique<harness::Harness>(o);
+    h->start();
+    h->tick();
+    const Setup setup{.chips = {100, 100, 100, 100}, .cards = {"5s", "9c", "6h", "2d", "3c"}};
+    // What a round pauses for on its own, with a quick disk.
+    auto playRound = [&] {
+        const long before = h->host.slept;
+        startRound(setup);
+        choose(0);
+        choose(1);
+        EXPECT_EQ(game().flow.mode, RoundOver);
+        EXPECT_TRUE(heardLine("The dealer stands on 17"));
+        return h->host.slept - before;
+    };
+    const long ownPauses = playRound();
+    keeper.stuck = true;
+    EXPECT_EQ(playRound(), ownPauses + Blackjack::kPlacementWaitMs);
+    EXPECT_EQ(playRound(), ownPauses) << "a disk known to hang is not waited for again";
+    keeper.stuck = false;
+    EXPECT_EQ(playRound(), ownPauses);
+    keeper.stuck = true;
+    EXPECT_EQ(playRound(), ownPauses + Blackjack::kPlacementWaitMs)
+        << "caught up, waited for again";
 }
 
 // A folder where the saved game belongs: the round goes on as if nothing

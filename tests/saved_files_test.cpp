@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "flow/saved_files.h"
 #include "game_fixture.h"
+#include "platform/files/file_keeper.h"
 #include "player_folder.h"
 #include "table/shoe.h"
 
@@ -178,6 +180,46 @@ TEST_F(SavedFilesTest, ADamagedSavedGameIsLeftAsItWasFound) {
     auto next = start();
     EXPECT_TRUE(next->form->flow.canResume);
     EXPECT_EQ(next->form->table.chips[1], 100);
+}
+
+// A power cut may leave the newest file, put in place before it reached the
+// disk, short, empty or garbled: the start takes the last flushed copy kept
+// beside it. A whole newest file is taken over any copy, and a removed one is
+// gone with its copy.
+TEST_F(SavedFilesTest, AfterAPowerCutTheLastFlushedGameIsTaken) {
+    const std::string flushed = savedGame({50, 100, 100, 100}, {10, 0, 0, 0});
+    const std::string newest = savedGame({64, 100, 100, 100}, {10, 0, 0, 0}, 1, 1, "9");
+    const std::string copyName = plat::flushedCopyOf(kSavedGameFile);
+    const struct {
+        const char* name;
+        std::optional<std::string> newest;
+        int chips;  // of the game taken; 0 for none
+    } cases[] = {
+        {"cut short", newest.substr(0, newest.size() / 2), 50},
+        {"cut in its last card", newest.substr(0, newest.size() - 3), 50},
+        {"empty", "", 50},
+        {"zeros where the text should be", std::string(newest.size(), '\0'), 50},
+        {"whole", newest, 64},
+        {"removed", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / kSavedGameFile);
+        if (c.newest) write(kSavedGameFile, *c.newest);
+        write(copyName.c_str(), flushed);
+        auto h = start();
+        EXPECT_EQ(h->form->flow.canResume, c.chips != 0);
+        EXPECT_FALSE(h->form->flow.savedGameDamaged);
+        if (c.chips != 0) {
+            EXPECT_EQ(h->form->table.chips[1], c.chips);
+        }
+    }
+
+    // The preferences likewise: an emptied file with a copy beside it was
+    // emptied by nobody but the power cut.
+    write(kPreferencesFile, "");
+    write(plat::flushedCopyOf(kPreferencesFile).c_str(), "0\r\n0\r\n0\r\n0\r\n1\r\n1\r\n3\r\n");
+    EXPECT_EQ(start()->form->table.deckCount, 3);
 }
 
 TEST_F(SavedFilesTest, WhatStandsWhereTheFileShouldBeNeverHarmsTheStart) {
@@ -605,7 +647,9 @@ TEST_F(SavedFilesTest, TheNextStartClearsAwayWhatASaveCutShortLeftBehind) {
     const std::string gameFile = kSavedGameFile;
     const std::string preferencesFile = kPreferencesFile;
     const std::string leftovers[] = {gameFile + ".new-Ab3xYz", gameFile + ".new-000000",
-                                     preferencesFile + ".new-q1W2e3"};
+                                     preferencesFile + ".new-q1W2e3",
+                                     plat::flushedCopyOf(gameFile) + ".new-Zz9Yy8",
+                                     plat::flushedCopyOf(preferencesFile) + ".new-0a0B0c"};
     for (const std::string& name : leftovers) write(name.c_str(), game.substr(0, 40));
     // Names the game never gives its temporaries, and a folder: not ours to remove.
     const std::string others[] = {gameFile + ".new-toolong", gameFile + ".new-", gameFile + ".old",

@@ -81,6 +81,10 @@ public:
     void getresume();
     void writeResourceFiles();
 
+    // How long what is about to be said waits, at most, for the game last
+    // kept to be in place.
+    static constexpr int kPlacementWaitMs = 2000;
+
     // ---- Speech and sound ----
     void sayit(const std::string& say);
     void sayit2(const std::string& say);
@@ -184,6 +188,13 @@ private:
     // waiting, after every card taken from the shoe and once the round is
     // settled.
     void keepRound();
+    // Holds what is about to be said until the game last kept is in place,
+    // so that a kill never deals again a card already named; for
+    // kPlacementWaitMs at most, after which the game speaks on without
+    // waiting until the disk has caught up.
+    void awaitPlacement();
+    bool placementDue_ = false;
+    bool placementStalled_ = false;
     // What the last keep could not write, so that it is logged only once.
     std::string keepFault_;
     // The preferences last handed over to be written, so that a keep writes

@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
 #include "platform/files/fault_log.h"
@@ -6,13 +8,18 @@
 // that leaves with _exit) would lose the whole session: the game is kept
 // whenever the shoe or the chips move on, so that at most the decisions of
 // the card in play are lost, and no card seen is ever dealt again. The texts
-// are written beside the game: nothing here waits on the disk. Silent, like
+// are written beside the game, and so is the fault log: nothing here waits
+// on the disk. Silent, like
 // the unload handler's save; a failure does not stop the round, the next F12
 // or close tells the player.
 void Blackjack::keepRound() {
     // F12, or the player's choice to leave without saving, had the last word.
     if (ended_) return;
+    if (placementStalled_ && svc.files.placed()) placementStalled_ = false;
     svc.files.keep(savedFilesRequest(0, true));
+    // What is said from here on may name the card just taken: it waits until
+    // this game is in place, unless the disk has already kept it waiting.
+    if (!placementStalled_) placementDue_ = true;
     // What the keeps written so far could not write (this one's own, when
     // the disk was quick enough to have it done already).
     const plat::KeptState state = svc.files.state();
@@ -32,5 +39,9 @@ void Blackjack::keepRound() {
     keepFault_ = kept.notice;
     std::string message = kept.notice;
     if (!kept.detail.empty()) message += " (" + kept.detail + ")";
-    plat::FaultLog(plat::faultLogIn(engine.tempFolder)).write("keeping the round", message);
+    // The log is on the same disk that failed: written beside the game too.
+    plat::KeepRequest fault;
+    fault.faults.push_back({plat::faultLogIn(engine.tempFolder), "keeping the round", message,
+                            std::chrono::system_clock::now()});
+    svc.files.keep(std::move(fault));
 }

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
+#include "platform/files/file_keeper.h"
 #include "platform/files/file_read.h"
 
 namespace {
@@ -16,9 +18,9 @@ bool fits16(int v) {
 }
 
 // A save killed half-way leaves its private temporary beside the file it was
-// to replace, named as plat::replaceFile names them: the file's name, ".new-"
-// and six letters or digits. Only such regular files go, never the saved
-// files themselves.
+// to replace, or beside that file's flushed copy, named as
+// plat::writeTemporary names them: the file's name, ".new-" and six letters
+// or digits. Only such regular files go, never the saved files themselves.
 void removeUnfinishedSaves(const std::string& folder) {
     namespace fs = std::filesystem;
     auto letterOrDigit = [](char c) {
@@ -28,8 +30,10 @@ void removeUnfinishedSaves(const std::string& folder) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         bool unfinished = false;
-        for (const char* file : {kSavedGameFile, kPreferencesFile}) {
-            const std::string prefix = std::string(file) + ".new-";
+        for (const std::string& file :
+             {std::string(kSavedGameFile), std::string(kPreferencesFile),
+              plat::flushedCopyOf(kSavedGameFile), plat::flushedCopyOf(kPreferencesFile)}) {
+            const std::string prefix = file + ".new-";
             if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
                 unfinished = std::all_of(name.begin() + static_cast<long>(prefix.size()),
                                          name.end(), letterOrDigit);
@@ -42,6 +46,34 @@ void removeUnfinishedSaves(const std::string& folder) {
     }
 }
 
+// The newest text of a kept file when it is whole. The newest is put in
+// place before it reaches the disk, so a power cut may leave it short, empty
+// or garbled; its last flushed copy, kept beside it, is whole then. Without
+// a whole text, the newest as it is, to be read as far as it goes. A file
+// removed is gone with its copy: whoever removed it wanted no game back.
+std::optional<std::string> newestWholeText(const std::string& path,
+                                           const std::function<bool(const std::string&)>& whole) {
+    std::optional<std::string> newest = plat::readSmallFile(path, kMaxFileBytes);
+    if (!newest || whole(*newest)) return newest;
+    std::optional<std::string> flushed =
+        plat::readSmallFile(plat::flushedCopyOf(path), kMaxFileBytes);
+    if (flushed && whole(*flushed)) return flushed;
+    return newest;
+}
+
+// Every line ends as written, with no stray bytes: an emptied file is whole
+// only when no copy holds anything better.
+bool wholePreferences(const std::string& text) {
+    int entries[21];
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r') &&
+           text.find('\0') == std::string::npos && readPreferenceEntries(text, entries);
+}
+
+bool wholeGame(const std::string& text) {
+    TableState scratch;
+    return readSavedGame(text, scratch);
+}
+
 }  // namespace
 
 void Blackjack::readPreferences() {
@@ -49,7 +81,7 @@ void Blackjack::readPreferences() {
     // away what an earlier run's save, cut short, left beside them.
     removeUnfinishedSaves(engine.tempFolder);
     std::optional<std::string> text =
-        plat::readSmallFile(engine.tempFolder + kPreferencesFile, kMaxFileBytes);
+        newestWholeText(engine.tempFolder + kPreferencesFile, wholePreferences);
     if (!text) return;
     int* entry = flow.preferences;
     if (!readPreferenceEntries(*text, entry)) return;
@@ -90,7 +122,7 @@ void Blackjack::getresume() {
     flow.canResume = false;
     flow.savedGameDamaged = false;
     std::optional<std::string> text =
-        plat::readSmallFile(engine.tempFolder + kSavedGameFile, kMaxFileBytes);
+        newestWholeText(engine.tempFolder + kSavedGameFile, wholeGame);
     if (!text) return;
     flow.canResume = readSavedGame(*text, table);
     // An empty file is a game left with its files emptied, not a damaged one.

@@ -21,13 +21,16 @@ const char* speedName(int step) {
 
 }  // namespace
 
-// Speech never cuts what is being said: new text waits behind it.
+// Speech never cuts what is being said: new text waits behind it. Nothing
+// is said before the game it may tell of is in place.
 void Blackjack::sayit(const std::string& say) {
+    awaitPlacement();
     svc.voice->Speak(say, false);
     if (engine.speakSyncNext > 0) engine.speakSyncNext -= 1;
 }
 
 void Blackjack::sayit2(const std::string& say) {
+    awaitPlacement();
     svc.voice->Speak(say, true);
 }
 

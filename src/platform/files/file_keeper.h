@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +25,28 @@ struct SettingValue {
     std::string value;
 };
 
-// What is to be kept: files and settings, each the newest of its kind.
+// A line for the fault log, with the moment the fault was seen.
+struct FaultLine {
+    std::string log;
+    std::string what;
+    std::string message;
+    std::chrono::system_clock::time_point when;
+};
+
+// What is to be kept: files and settings, each the newest of its kind, and
+// fault lines, each added to its log.
 struct KeepRequest {
     std::vector<FileText> files;
     std::vector<SettingValue> settings;
+    std::vector<FaultLine> faults;
 };
+
+// The last flushed copy of a kept file, beside it: what a power cut leaves
+// whole when the newest text, put in place without waiting for the disk, did
+// not reach it.
+inline std::string flushedCopyOf(const std::string& path) {
+    return path + ".flushed";
+}
 
 // How the last write of one file went.
 struct WriteOutcome {
@@ -45,9 +65,26 @@ struct KeptState {
     bool settingsStored = true;
 };
 
-// Writes the request: each file replaces the old one only once whole and on
-// the disk, and the settings go to `settings`. What happened goes to `state`.
-void writeKeepRequest(const KeepRequest& request, SettingsStore& settings, KeptState& state);
+// What putting files in place and flushing them share: the files last put in
+// place empty. Their flushed copies are gone and must not come back, or an
+// emptied game would be found again at the next start.
+struct FlushedCopies {
+    std::mutex mutex;
+    std::set<std::string> emptied;
+};
+
+// Puts each file of the request in place, without waiting for the disk
+// (found whole by the next start unless the power is cut), stores the
+// settings in `settings` and adds the fault lines. What happened goes to
+// `state`.
+void placeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
+                      KeptState& state);
+// Flushes what `placeKeepRequest` put in place: each file's text becomes its
+// flushed copy, on the disk. A flush that fails goes to `state`.
+void flushKeepRequest(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+// Both, one after the other.
+void writeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
+                      KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
 // on; the writing may happen beside it.
@@ -59,10 +96,14 @@ public:
     // setting), so that keeps never queue up behind a slow disk.
     virtual void keep(KeepRequest request) = 0;
     // Waits up to `milliseconds` (for good when negative) until everything
-    // handed over has been written or has failed. True when it has.
+    // handed over is in place, found by the next start after a kill, or has
+    // failed. True when it is. The flush to the disk may still follow.
     virtual bool waitUntilKept(int milliseconds) = 0;
     // What the writes made so far have left; never waits on the disk.
     virtual KeptState state() const = 0;
+    // True when everything handed over is in place, found by the next start
+    // after a kill, or has failed; never waits on the disk.
+    virtual bool placed() const { return true; }
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and
@@ -70,12 +111,15 @@ public:
 class InlineFileKeeper : public FileKeeper {
 public:
     explicit InlineFileKeeper(SettingsStore& settings) : settings_(settings) {}
-    void keep(KeepRequest request) override { writeKeepRequest(request, settings_, state_); }
+    void keep(KeepRequest request) override {
+        writeKeepRequest(request, settings_, copies_, state_);
+    }
     bool waitUntilKept(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:
     SettingsStore& settings_;
+    FlushedCopies copies_;
     KeptState state_;
 };
 

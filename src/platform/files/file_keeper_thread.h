@@ -1,26 +1,43 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 #include "platform/files/file_keeper.h"
 
 namespace plat {
 
-// Keeps the game's files on a thread of its own, so that a slow disk (one
+// Keeps the game's files on threads of their own, so that a slow disk (one
 // spinning up, a network home, heavy writeback) never holds the game: the
-// game hands the texts over and plays on. One request is written at a time;
-// what is handed over meanwhile waits, merged, newest first, for the next.
+// game hands the texts over and plays on. One thread puts the newest texts
+// in place, found whole by the next start after a kill, without waiting for
+// the disk; another flushes what was put in place, so that a flush, however
+// slow, never holds back the next placing. What is handed over meanwhile
+// waits, merged, newest first, for the next turn of each.
 class FileKeeperThread : public FileKeeper {
 public:
-    // How a request is written: by default to the disk and `settings`.
+    // One step of the writing: putting in place or flushing.
     using Writer = std::function<void(const KeepRequest&, KeptState&)>;
+    // How long the end waits, unless told otherwise, for the threads to
+    // finish what was handed over; a disk that hangs longer is left to them.
+    static constexpr int kEndWaitMs = 3000;
+
+    struct Steps {
+        Writer place;
+        Writer flush;  // none: nothing is flushed
+        int endWaitMs = kEndWaitMs;
+    };
+    // The steps to the disk and `settings`.
+    static Steps diskSteps(SettingsStore& settings);
 
     explicit FileKeeperThread(SettingsStore& settings);
-    explicit FileKeeperThread(Writer writer);
-    // Writes what is still handed over before it ends.
+    explicit FileKeeperThread(Steps steps);
+    // `place` alone, with nothing to flush.
+    explicit FileKeeperThread(Writer place);
+    // Writes what is still handed over before it ends, waiting endWaitMs at
+    // most: threads held by the disk longer are let go, and touch nothing of
+    // this keeper but what they share with it.
     ~FileKeeperThread() override;
     FileKeeperThread(const FileKeeperThread&) = delete;
     FileKeeperThread& operator=(const FileKeeperThread&) = delete;
@@ -28,22 +45,19 @@ public:
     void keep(KeepRequest request) override;
     bool waitUntilKept(int milliseconds) override;
     KeptState state() const override;
+    bool placed() const override;
+    // Waits up to `milliseconds` (for good when negative) until everything
+    // handed over is in place and flushed, or has failed. True when it is.
+    bool waitUntilFlushed(int milliseconds);
+
+    // What the threads share with the keeper; it lives as long as either.
+    struct Shared;
 
 private:
-    void run();
-    bool idle() const { return !handedOver_ && !writing_; }
-
-    Writer write_;
-    mutable std::mutex mutex_;
-    std::condition_variable work_;
-    std::condition_variable kept_;
-    KeepRequest pending_;
-    bool handedOver_ = false;
-    bool writing_ = false;
-    bool stopping_ = false;
-    KeptState state_;
-    // Last, so that it starts once all the rest is in place.
-    std::thread thread_;
+    std::shared_ptr<Shared> shared_;
+    int endWaitMs_;
+    std::thread placer_;
+    std::thread flusher_;
 };
 
 }  // namespace plat

@@ -51,44 +51,4 @@ void syncFolderOf(const std::string& path) {
     close(fd);
 }
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error,
-                 int* errorNumber) {
-    auto tell = [&](int err) {
-        error = "cannot write " + path + ": " + std::strerror(err);
-        if (errorNumber != nullptr) *errorNumber = err;
-        return false;
-    };
-    std::string temp = path + ".new-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) return tell(errno);
-    auto fail = [&](int err) {
-        tell(err);
-        close(fd);
-        unlink(name.data());
-        return false;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) return fail(errno);
-    if (close(fd) != 0) {
-        tell(errno);
-        unlink(name.data());
-        return false;
-    }
-    if (rename(name.data(), path.c_str()) != 0) {
-        tell(errno);
-        unlink(name.data());
-        return false;
-    }
-    syncFolderOf(path);
-    return true;
-}
-
 }  // namespace plat
