@@ -37,6 +37,8 @@ void Blackjack::quitgame(int shift) {
     }
 
     const SaveOutcome saved = writeSavedFiles(shift, true);
+    // Asked to end meanwhile: the program's end keeps what it can.
+    if (svc.host.endRequested()) return;
     if (!saved.filesKept) {
         if (flow.mode == OpeningScreen) {
             ctl.imgKey(keypic::Down).LoadPicture(engine.tempFolder + "f12-0.gif");
@@ -59,6 +61,7 @@ bool Blackjack::Form_QueryUnload() {
         return true;
     }
     const SaveOutcome saved = writeSavedFiles(0, true);
+    if (svc.host.endRequested()) return false;
     if (saved.filesKept) {
         // Only the voice settings were not stored: worth hearing, not worth
         // holding the player back.

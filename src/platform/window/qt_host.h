@@ -17,10 +17,14 @@ public:
     int screenHeight() const override;
     void End() override;
     bool ended() const { return ended_; }
+    bool endRequested() const override { return endRequested_; }
+    // The program is to end: whatever holds the game lets it go.
+    void requestEnd();
 
 private:
     HoldGate& gate_;
     bool ended_ = false;
+    bool endRequested_ = false;
 };
 
 }  // namespace plat
