@@ -111,11 +111,15 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(bool emptied) const {
 
 bool Blackjack::waitHoldingTheGame() {
     // The window stays drawn and a request to end is heard while the disk is
-    // slow; keys wait until the save is done or given up.
+    // slow. Keys and closes meanwhile are dropped: the player has asked to
+    // leave already, and one kept back would answer the notice that may
+    // follow the moment it began, before a word of it was heard.
     const double start = svc.host.Timer();
     bool told = false;
     while (!svc.files.waitUntilKept(kKeptPollMs)) {
-        svc.host.Sleep(kKeptPollMs);
+        // Last, before any giving up: what came while this thread waited
+        // goes too.
+        svc.host.SleepDroppingInput(kKeptPollMs);
         if (svc.host.endRequested()) return false;
         double waited = svc.host.Timer() - start;
         if (waited < 0) waited += 24 * 60 * 60;  // past midnight

@@ -123,6 +123,7 @@ public:
         slept += milliseconds;
         if (onSleep) onSleep(milliseconds);
     }
+    void SleepDroppingInput(int milliseconds) override { Sleep(milliseconds); }
     double Timer() override { return timerSeconds; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }

@@ -12,6 +12,10 @@ public:
     // Waits, holding the game: no tick runs and no key or click is handled;
     // keys pressed meanwhile are delivered afterwards.
     virtual void Sleep(int milliseconds) = 0;
+    // Waits as Sleep does, but the keys, clicks and closes that come
+    // meanwhile are taken and dropped: what the player asked while the game
+    // could not listen is no answer to what it says after.
+    virtual void SleepDroppingInput(int milliseconds) = 0;
     // Seconds since midnight, local time.
     virtual double Timer() = 0;
     // Screen size in twips.

@@ -12,6 +12,7 @@ class QtHost : public Host {
 public:
     explicit QtHost(HoldGate& gate) : gate_(gate) {}
     void Sleep(int milliseconds) override;
+    void SleepDroppingInput(int milliseconds) override;
     double Timer() override;
     int screenWidth() const override;
     int screenHeight() const override;
