@@ -1,7 +1,9 @@
 // Leaving never hangs on a disk that does not answer: the player is told in
-// a while and chooses, and a request to end waits a few seconds at most.
+// a while and chooses, a request to end waits a few seconds at most, and
+// nothing the game asked for meanwhile undoes what the player asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -153,6 +155,39 @@ TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
     disk.waits.clear();
     EXPECT_EQ(h->form->Form_Unload().notice, kNoAnswer);
     EXPECT_EQ(disk.waits, std::vector<int>{0});
+}
+
+// Shift+F12 hands over both files empty: a save request of the desktop that
+// comes while that waits on the disk, or while its failure is told, keeps
+// them empty too. Once the player goes on, the game is kept again.
+TEST_F(Leaving, ASaveRequestMeanwhileDoesNotUndoShiftF12) {
+    SilentDisk disk;
+    auto h = startOn(disk);
+    bool asked = false;
+    secondPerPause(*h, [&] {
+        if (asked) return;
+        asked = true;
+        h->form->Form_Unload();
+    });
+    h->key(vk::F12, 1);
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(h->ended());
+    h->form->Form_Unload();
+    ASSERT_EQ(disk.handed.size(), 3u) << "Shift+F12's, and a save request's in the wait and after";
+    for (const plat::KeepRequest& request : disk.handed) {
+        ASSERT_EQ(request.files.size(), 2u);
+        for (const plat::FileText& file : request.files) EXPECT_EQ(file.bytes, "") << file.path;
+    }
+
+    h->key(vk::Space);
+    ASSERT_FALSE(h->ended());
+    h->form->Form_Unload();
+    const std::vector<plat::FileText>& last = disk.handed.back().files;
+    const auto game = std::find_if(last.begin(), last.end(), [&](const plat::FileText& f) {
+        return f.path == (dir / kSavedGameFile).string();
+    });
+    ASSERT_NE(game, last.end());
+    EXPECT_EQ(game->bytes, savedGameText(h->form->table));
 }
 
 }  // namespace

@@ -188,6 +188,11 @@ private:
     SaveOutcome noAnswerOutcome(bool emptied) const;
     // An end's wait ran out, and the disk has not been seen to answer since.
     bool writerSilent_ = false;
+    // The modifier of the F12 or close whose save is being waited for, or
+    // whose failure the player has just been told: what the player asked
+    // for then (both files empty) is what an end meanwhile keeps.
+    int leavingShift_ = 0;
+    bool waitingToLeave_ = false;
     // Keeps the game as the unload handler would, silently and without
     // waiting, after every card taken from the shoe and once the round is
     // settled.

@@ -146,7 +146,15 @@ Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift, bool mayHold) {
     // a crash here never costs the game saved before; one not yet written
     // goes on being written behind the game.
     svc.files.keep(savedFilesRequest(shift, false));
-    const bool kept = mayHold ? waitHoldingTheGame() : waitAtTheEnd();
+    bool kept = false;
+    if (mayHold) {
+        leavingShift_ = shift;
+        waitingToLeave_ = true;
+        kept = waitHoldingTheGame();
+        waitingToLeave_ = false;
+    } else {
+        kept = waitAtTheEnd();
+    }
     if (!kept) return noAnswerOutcome(shift > 0);
     return outcomeOf(svc.files.state(), shift > 0);
 }

@@ -133,7 +133,10 @@ void Blackjack::leaveUnsaved() {
 Blackjack::SaveOutcome Blackjack::Form_Unload() {
     // F12 or a close has saved already, or the player chose to leave without saving.
     if (ended_) return {};
-    return writeSavedFiles(0, false);
+    // The desktop may ask while the player's own leave waits on the disk, or
+    // while its failure is told: newer texts would undo what F12 asked for.
+    const bool leaving = waitingToLeave_ || flow.leaveUnsavedOffered;
+    return writeSavedFiles(leaving ? leavingShift_ : 0, false);
 }
 
 void Blackjack::End() {
