@@ -46,9 +46,4 @@ void QtHost::End() {
     QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::quit(); });
 }
 
-void QtHost::requestEnd() {
-    endRequested_ = true;
-    gate_.releaseAll();
-}
-
 }  // namespace plat

@@ -19,8 +19,8 @@ public:
     void End() override;
     bool ended() const { return ended_; }
     bool endRequested() const override { return endRequested_; }
-    // The program is to end: whatever holds the game lets it go.
-    void requestEnd();
+    // The program is to end: a wait on the disk gives way.
+    void requestEnd() { endRequested_ = true; }
 
 private:
     HoldGate& gate_;
