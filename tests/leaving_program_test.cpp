@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/saved_files.h"
 #include "platform/files/file_read.h"
@@ -57,39 +59,39 @@ void awaitHeld(QProcess& game, const fs::path& mark) {
 }
 
 TEST(LeavingProgram, ARequestToEndEndsWhileTheDiskDoesNotAnswer) {
+    constexpr const char* kNoAnswer = "The game could not be saved: the disk does not answer.";
     const struct {
         const char* how;
-        int again;  // a second request once the end waits on the disk; 0 for none
-        int status;
-        const char* told;
+        std::vector<int> requests;  // sent at once, in this order
+        bool waited;                // the end waited on the disk, and told what it could not keep
     } cases[] = {
-        {"asked once", 0, 128 + SIGTERM, "The game could not be saved: the disk does not answer."},
-        {"asked again", SIGINT, 128 + SIGINT, "asked again to end"},
+        {"asked once", {SIGTERM}, true},
+        // Both wait, blocked, until the game takes requests up, and the
+        // system may hand them over in either order.
+        {"asked again", {SIGHUP, SIGTERM}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         Home home;
         plantGameOf146(home);
         const std::optional<std::string> planted = savedGame(home);
-        const fs::path mark = home.cacheHome() / "held";
         QProcess game;
-        game.setProcessEnvironment(onHeldDisk(home.environment(), mark));
-        // The request waits, blocked, until the game takes requests up.
+        game.setProcessEnvironment(onHeldDisk(home.environment(), home.cacheHome() / "held"));
         blockRequestsInChild(game);
         game.start(PONTIVAR_GAME, {});
         ASSERT_TRUE(game.waitForStarted(kPatienceMs));
-        const pid_t pid = static_cast<pid_t>(game.processId());
-        ASSERT_EQ(kill(pid, SIGTERM), 0);
-        if (c.again != 0) {
-            awaitHeld(game, mark);
-            if (HasFatalFailure()) return;
-            ASSERT_EQ(kill(pid, c.again), 0);
+        for (int request : c.requests) {
+            ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), request), 0);
         }
         ASSERT_TRUE(finishes(game)) << "the end waited for the disk for good";
         const std::string said = errorOutput(game);
         EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said;
-        EXPECT_EQ(game.exitCode(), c.status) << said;
-        EXPECT_NE(said.find(c.told), std::string::npos) << said;
+        // 128 + the request that ended it.
+        EXPECT_NE(std::find(c.requests.begin(), c.requests.end(), game.exitCode() - 128),
+                  c.requests.end())
+            << game.exitCode() << said;
+        EXPECT_EQ(said.find(kNoAnswer) != std::string::npos, c.waited) << said;
+        EXPECT_EQ(said.find("asked again to end") != std::string::npos, !c.waited) << said;
         EXPECT_EQ(savedGame(home), planted) << "the old game is left as it was";
     }
 }
