@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "flow/blackjack.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         if (form.flow.mode != Startup) QCoreApplication::exit(endedOnRequest(request));
     });
     QObject::connect(&termination, &plat::TerminationSignal::received,
-                     [&endOnRequest, &request, &startFailed, &gate](int signal) {
+                     [&endOnRequest, &request, &startFailed, &gate, &host](int signal) {
                          if (request == 0) request = signal;
                          if (startFailed) {
                              // Ends the speech's hold and any box's own loop.
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
                              QCoreApplication::exit(endedOnRequest(request));
                              return;
                          }
+                         // A save waiting on a slow disk gives way: the end
+                         // keeps what it can, for a few seconds at most.
+                         host.requestEnd();
                          endOnRequest.start();
                      });
     auto failStart = [&](const std::string& message) {
@@ -133,5 +137,12 @@ int main(int argc, char** argv) {
         status = app.exec();
     }
     audio.stopAll();
+    // Whatever had to wait for the disk has waited its while: a write that
+    // never returns holds the end no longer. Nothing is left to tidy that
+    // the system does not tidy itself.
+    if (!real.files.waitUntilFlushed(0)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -35,10 +35,11 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
         // Ending writes what is still handed over.
         keeper.keep({{{"c", "1"}}, {}, {}});
     }
-    // The first request may have been taken before the next came: the newest
-    // text of each file is the last written, and nothing is lost. Settings
-    // go after the files, each the newest.
-    ASSERT_LE(disk.written.size(), 4u);
+    // The writer may have taken the first request before the next came, or
+    // the first two together: the newest text of each file is the last
+    // written, and nothing is lost. Settings go after the files, in a write
+    // of their own, the newest last.
+    ASSERT_LE(disk.written.size(), 5u);
     std::map<std::string, std::string> files;
     std::vector<std::string> voices;
     for (const auto& request : disk.written) {
@@ -46,7 +47,9 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
         for (const auto& v : request.settings) voices.push_back(v.value);
     }
     EXPECT_EQ(files, (std::map<std::string, std::string>{{"a", "3"}, {"b", "1"}, {"c", "1"}}));
-    EXPECT_EQ(voices, std::vector<std::string>{"2"});
+    ASSERT_FALSE(voices.empty());
+    EXPECT_LE(voices.size(), 2u);
+    EXPECT_EQ(voices.back(), "2");
     EXPECT_EQ(disk.written.back().files.size(), 1u);
 }
 

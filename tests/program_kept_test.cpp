@@ -90,13 +90,8 @@ TEST(ProgramKept, EachSaveIsFlushedWithItsFolder) {
 // once the opening deal was dealt, with the bets as they stood and the cards
 // dealt gone from the shoe, so that the next start never deals them again.
 TEST(ProgramKept, AKillAfterTheDealLeavesTheDealtCardsBehind) {
-    const QString xdotool = QStandardPaths::findExecutable("xdotool");
-    if (xdotool.isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty()) {
-        GTEST_SKIP() << "no xdotool or xwininfo";
-    }
-    QProcess server;
-    const QString display = startXvfb(server);
-    if (display.isEmpty()) GTEST_SKIP() << "no X server could be started";
+    TypingDisplay x;
+    if (!x.missing.empty()) GTEST_SKIP() << x.missing;
     Home home;
     plantGameOf146(home);
     // One player at European rules, the deal neither animated nor sounded:
@@ -109,8 +104,8 @@ TEST(ProgramKept, AKillAfterTheDealLeavesTheDealtCardsBehind) {
     const std::optional<std::string> planted = plat::readSmallFile(file, 1 << 20);
 
     QProcess game;
-    const QProcessEnvironment env = onDisplay(home, display);
-    startShown(game, env, display);
+    const QProcessEnvironment env = onDisplay(home, x.display);
+    startShown(game, env, x.display);
     if (HasFatalFailure()) return;
     QElapsedTimer waited;
     waited.start();
@@ -127,18 +122,14 @@ TEST(ProgramKept, AKillAfterTheDealLeavesTheDealtCardsBehind) {
     while (!dealKept()) {
         ASSERT_LT(waited.elapsed(), kPatienceMs) << "never kept: " << errorOutput(game);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
-        QProcess key;
-        key.setProcessEnvironment(env);
-        key.start(xdotool, {"key", "Return"});
-        ASSERT_TRUE(key.waitForFinished(kPatienceMs));
+        typeKey(x.typer, env, "Return");
+        if (HasFatalFailure()) return;
         for (int i = 0; i < 20 && !dealKept(); ++i) {
             QThread::msleep(50);
         }
     }
     ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), SIGKILL), 0);
     ASSERT_TRUE(finishes(game));
-    server.terminate();
-    server.waitForFinished(kPatienceMs);
 
     const std::optional<std::string> kept = plat::readSmallFile(file, 1 << 20);
     ASSERT_TRUE(kept.has_value());

@@ -99,6 +99,46 @@ inline QString startXvfb(QProcess& server) {
     return display.trimmed().isEmpty() ? QString() : ":" + QString(display.trimmed());
 }
 
+// xdotool, to type into the game's window, and xwininfo, to find it; empty
+// when either is missing.
+inline QString keyTyper() {
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty()) return {};
+    return QStandardPaths::findExecutable("xdotool");
+}
+
+// Types `key` (an xdotool key name) on the display of `env` with `typer`.
+inline void typeKey(const QString& typer, const QProcessEnvironment& env, const QString& key) {
+    QProcess typed;
+    typed.setProcessEnvironment(env);
+    typed.start(typer, {"key", key});
+    ASSERT_TRUE(typed.waitForFinished(kPatienceMs));
+}
+
+// An X server of the test's own, ended with it, and xdotool to type into the
+// game's window there; `missing` says why there is none.
+struct TypingDisplay {
+    TypingDisplay() {
+        typer = keyTyper();
+        if (typer.isEmpty()) {
+            missing = "no xdotool or xwininfo";
+            return;
+        }
+        display = startXvfb(server);
+        if (display.isEmpty()) missing = "no X server could be started";
+    }
+    ~TypingDisplay() {
+        server.terminate();
+        server.waitForFinished(kPatienceMs);
+    }
+    TypingDisplay(const TypingDisplay&) = delete;
+    TypingDisplay& operator=(const TypingDisplay&) = delete;
+
+    QProcess server;
+    QString typer;
+    QString display;
+    std::string missing;
+};
+
 // One look at the display's windows: a look that does not answer in this
 // time (a machine so busy that neither the X server nor the look is run) is
 // given up and taken again, so that no single one takes all the patience.

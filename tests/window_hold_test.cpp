@@ -93,4 +93,26 @@ TEST_F(WindowHold, TheGateIsShutForTheLengthOfAHoldAndOpensAfter) {
     EXPECT_FALSE(gate.held());
 }
 
+// A leave waiting on the disk takes the keys and closes that come and
+// forgets them, where any other hold keeps them for after it: none of them
+// may answer a notice said once the wait is over.
+TEST_F(WindowHold, AHoldThatDropsInputForgetsKeysAndClosesForGood) {
+    plat::HoldGate gate;
+    GameWindow window(game(), gate);
+    window.show(false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.canvas()));
+    bool closed = true;
+    QTimer::singleShot(10, [&] {
+        QTest::keyClick(window.canvas().windowHandle(), Qt::Key_F12);
+        closed = window.canvas().windowHandle()->close();
+    });
+    gate.sleepDroppingInput(300);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(game().flow.keyBuffer.empty()) << "the key was taken in the hold";
+    runEventsFor(300);
+    EXPECT_TRUE(game().flow.keyBuffer.empty());
+    EXPECT_FALSE(h->ended()) << "the close was taken after the hold";
+    EXPECT_TRUE(window.canvas().isVisible());
+}
+
 }  // namespace

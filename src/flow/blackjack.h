@@ -71,8 +71,9 @@ public:
     bool Form_QueryUnload();
     // The program is ending other than by F12 or a close (the system asked
     // it to end, the desktop logging out, the display gone): keeps the game
-    // as F12 would at this moment, silently, and returns what could not be
-    // kept. Does nothing once the game has ended.
+    // as F12 would at this moment, silently, waiting a few seconds at most
+    // for the disk, and returns what could not be kept. Does nothing once the
+    // game has ended.
     SaveOutcome Form_Unload();
     // Ends the program at once: nothing more of the current tick runs.
     void End();
@@ -180,10 +181,22 @@ private:
     // What the writes so far left undone, in words for the player.
     SaveOutcome outcomeOf(const plat::KeptState& state, bool emptied) const;
     // Writes the saved files as F12 does and waits until they are on the disk
-    // or have failed. `mayHold`: the game may be held meanwhile, the player
-    // told when that takes long; otherwise the program is ending and simply
-    // waits.
+    // or have failed, for a while at most. `mayHold`: the game may be held
+    // meanwhile, the player told when that takes long; otherwise the program
+    // is ending and waits no more than a few seconds.
     SaveOutcome writeSavedFiles(int shift, bool mayHold);
+    // The waits of writeSavedFiles; true when everything was written or failed.
+    bool waitHoldingTheGame();
+    bool waitAtTheEnd();
+    // What is told when the disk did not answer in time.
+    SaveOutcome noAnswerOutcome(bool emptied) const;
+    // An end's wait ran out, and the disk has not been seen to answer since.
+    bool writerSilent_ = false;
+    // The modifier of the F12 or close whose save is being waited for, or
+    // whose failure the player has just been told: what the player asked
+    // for then (both files empty) is what an end meanwhile keeps.
+    int leavingShift_ = 0;
+    bool waitingToLeave_ = false;
     // Keeps the game as the unload handler would, silently and without
     // waiting, after every card taken from the shoe and once the round is
     // settled.

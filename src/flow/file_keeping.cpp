@@ -10,6 +10,14 @@ constexpr int kKeptPollMs = 50;
 // A save that takes longer than this is worth a word: the player hears
 // nothing else while the disk is slow.
 constexpr double kSlowSaveSeconds = 2.0;
+// Past this the disk is taken for one that does not answer, however it may
+// answer later: the player hears so and chooses, rather than wait for ever,
+// or for each file's own slow failure in turn.
+constexpr double kNoAnswerSeconds = 10.0;
+// What an end that cannot ask the player (a request to end, the desktop
+// logging out, the display gone) gives the disk: whoever asked will not wait
+// much longer before killing the program.
+constexpr int kEndWaitMs = 3000;
 
 // Why a file could not be written, in words a player can act on.
 std::string reasonWords(int errorNumber) {
@@ -89,26 +97,64 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
     return outcome;
 }
 
-Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift, bool mayHold) {
-    // Each file replaces the old one only once it is whole, so a full disk or
-    // a crash here never costs the game saved before.
-    svc.files.keep(savedFilesRequest(shift, false));
-    if (!mayHold) {
-        svc.files.waitUntilKept(-1);
-    } else {
-        // The window stays drawn and a request to end is heard while the disk
-        // is slow; keys wait until the save is done.
-        const double start = svc.host.Timer();
-        bool told = false;
-        while (!svc.files.waitUntilKept(kKeptPollMs)) {
-            double waited = svc.host.Timer() - start;
-            if (waited < 0) waited += 24 * 60 * 60;  // past midnight
-            if (!told && waited >= kSlowSaveSeconds) {
-                told = true;
-                sayit("The game is still being saved. Please wait.");
-            }
-            svc.host.Sleep(kKeptPollMs);
+Blackjack::SaveOutcome Blackjack::noAnswerOutcome(bool emptied) const {
+    // What the writes so far left says nothing of this one: none of it is
+    // known to be on the disk.
+    SaveOutcome outcome;
+    outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
+                             : "The game could not be saved: the disk does not answer.";
+    outcome.detail = "cannot write in " + engine.tempFolder + ": the disk does not answer";
+    outcome.filesKept = false;
+    outcome.gameKept = false;
+    return outcome;
+}
+
+bool Blackjack::waitHoldingTheGame() {
+    // The window stays drawn and a request to end is heard while the disk is
+    // slow. Keys and closes meanwhile are dropped: the player has asked to
+    // leave already, and one kept back would answer the notice that may
+    // follow the moment it began, before a word of it was heard.
+    const double start = svc.host.Timer();
+    bool told = false;
+    while (!svc.files.waitUntilFlushed(kKeptPollMs)) {
+        // Last, before any giving up: what came while this thread waited
+        // goes too.
+        svc.host.SleepDroppingInput(kKeptPollMs);
+        if (svc.host.endRequested()) return false;
+        double waited = svc.host.Timer() - start;
+        if (waited < 0) waited += 24 * 60 * 60;  // past midnight
+        if (waited >= kNoAnswerSeconds) return false;
+        if (!told && waited >= kSlowSaveSeconds) {
+            told = true;
+            sayit("The game is still being saved. Please wait.");
         }
     }
+    return true;
+}
+
+bool Blackjack::waitAtTheEnd() {
+    // One end may follow another (the desktop asks, then the display goes):
+    // a disk that let the last one down, and has not answered since, gets no
+    // second wait.
+    if (writerSilent_ && !svc.files.waitUntilFlushed(0)) return false;
+    writerSilent_ = !svc.files.waitUntilFlushed(kEndWaitMs);
+    return !writerSilent_;
+}
+
+Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift, bool mayHold) {
+    // Each file replaces the old one only once it is whole, so a full disk or
+    // a crash here never costs the game saved before; one not yet written
+    // goes on being written behind the game.
+    svc.files.keep(savedFilesRequest(shift, false));
+    bool kept = false;
+    if (mayHold) {
+        leavingShift_ = shift;
+        waitingToLeave_ = true;
+        kept = waitHoldingTheGame();
+        waitingToLeave_ = false;
+    } else {
+        kept = waitAtTheEnd();
+    }
+    if (!kept) return noAnswerOutcome(shift > 0);
     return outcomeOf(svc.files.state(), shift > 0);
 }

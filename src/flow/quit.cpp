@@ -37,6 +37,8 @@ void Blackjack::quitgame(int shift) {
     }
 
     const SaveOutcome saved = writeSavedFiles(shift, true);
+    // Asked to end meanwhile: the program's end keeps what it can.
+    if (svc.host.endRequested()) return;
     if (!saved.filesKept) {
         if (flow.mode == OpeningScreen) {
             ctl.imgKey(keypic::Down).LoadPicture(engine.tempFolder + "f12-0.gif");
@@ -59,6 +61,7 @@ bool Blackjack::Form_QueryUnload() {
         return true;
     }
     const SaveOutcome saved = writeSavedFiles(0, true);
+    if (svc.host.endRequested()) return false;
     if (saved.filesKept) {
         // Only the voice settings were not stored: worth hearing, not worth
         // holding the player back.
@@ -130,7 +133,10 @@ void Blackjack::leaveUnsaved() {
 Blackjack::SaveOutcome Blackjack::Form_Unload() {
     // F12 or a close has saved already, or the player chose to leave without saving.
     if (ended_) return {};
-    return writeSavedFiles(0, false);
+    // The desktop may ask while the player's own leave waits on the disk, or
+    // while its failure is told: newer texts would undo what F12 asked for.
+    const bool leaving = waitingToLeave_ || flow.leaveUnsavedOffered;
+    return writeSavedFiles(leaving ? leavingShift_ : 0, false);
 }
 
 void Blackjack::End() {

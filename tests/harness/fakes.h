@@ -123,12 +123,16 @@ public:
         slept += milliseconds;
         if (onSleep) onSleep(milliseconds);
     }
+    void SleepDroppingInput(int milliseconds) override { Sleep(milliseconds); }
     double Timer() override { return timerSeconds; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     void End() override;
+    bool endRequested() const override { return endAsked; }
 
     bool ended = false;
+    // The program has been asked to end.
+    bool endAsked = false;
     long slept = 0;
     double timerSeconds = 0;
     // Called at every pause, to look at the screen while the game is held.

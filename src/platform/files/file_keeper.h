@@ -104,6 +104,9 @@ public:
     // True when everything handed over is in place, found by the next start
     // after a kill, or has failed; never waits on the disk.
     virtual bool placed() const { return true; }
+    // As waitUntilKept(), until everything handed over is on the disk too:
+    // what leaving waits for, so that a power cut after it loses nothing.
+    virtual bool waitUntilFlushed(int milliseconds) { return waitUntilKept(milliseconds); }
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and

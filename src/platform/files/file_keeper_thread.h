@@ -46,9 +46,7 @@ public:
     bool waitUntilKept(int milliseconds) override;
     KeptState state() const override;
     bool placed() const override;
-    // Waits up to `milliseconds` (for good when negative) until everything
-    // handed over is in place and flushed, or has failed. True when it is.
-    bool waitUntilFlushed(int milliseconds);
+    bool waitUntilFlushed(int milliseconds) override;
 
     // What the threads share with the keeper; it lives as long as either.
     struct Shared;

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 
 namespace plat {
@@ -22,11 +23,25 @@ int wakeFds[2] = {-1, -1};
 bool caught[NSIG] = {};
 // The requests that were blocked when the program started.
 sigset_t blockedAtStart;
+// Read by the handler on whichever thread the signal lands, so only a
+// value that needs no lock will do.
+static_assert(std::atomic<int>::is_always_lock_free);
 // Set once an event loop reads the pipe: until then nobody would.
-volatile sig_atomic_t takenUp = 0;
+std::atomic<int> takenUp{0};
+// The requests taken since then. The first lets the game keep what it can,
+// which may take a few seconds; one who asks again will not wait for that,
+// and the program's end may be waiting on the disk where no loop reads the pipe.
+std::atomic<int> requestsTaken{0};
+
+void endOnSecondRequest(int signal) {
+    static constexpr char kSaid[] = "pontivar: asked again to end: ending at once\n";
+    [[maybe_unused]] ssize_t n = write(STDERR_FILENO, kSaid, sizeof kSaid - 1);
+    _exit(128 + signal);
+}
 
 void onRequest(int signal) {
-    if (takenUp == 0) _exit(128 + signal);
+    if (takenUp.load() == 0) _exit(128 + signal);
+    if (requestsTaken.fetch_add(1) > 0) endOnSecondRequest(signal);
     const int saved = errno;
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] ssize_t n = write(wakeFds[1], &byte, 1);
@@ -56,7 +71,7 @@ void TerminationSignal::catchRequests() {
 }
 
 void TerminationSignal::takeUp() {
-    takenUp = 1;
+    takenUp.store(1);
     sigset_t requests;
     sigemptyset(&requests);
     for (int signal : kRequests) {

@@ -13,10 +13,11 @@ namespace plat {
 // before the game has started, and a start that hangs (an X server that
 // never answers) must not hold a request. From then on each is delivered as
 // a Qt signal in the event loop, where the program can keep its game and end
-// cleanly. Only one may exist at a time. A request that was blocked when the
-// program started waits, blocked, until the loop takes them up. One the
-// program was started to ignore (under nohup, Ctrl+C in a background job)
-// stays ignored.
+// cleanly; a second request ends the program at once, whatever it is doing,
+// with 128 + that signal. Only one may exist at a time. A request that was
+// blocked when the program started waits, blocked, until the loop takes them
+// up. One the program was started to ignore (under nohup, Ctrl+C in a
+// background job) stays ignored.
 class TerminationSignal : public QObject {
     Q_OBJECT
 public:

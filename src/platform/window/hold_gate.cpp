@@ -1,12 +1,46 @@
 #include "platform/window/hold_gate.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace plat {
 
+namespace {
+
+// Eats the player's input as it comes. A close is input too: the window
+// system holds it back with the keys.
+class InputDrop : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            case QEvent::Close:
+                event->ignore();
+                return true;
+            default:
+                return false;
+        }
+    }
+};
+
+}  // namespace
+
 bool HoldGate::holdUntil(const std::function<bool()>& done, int timeoutMs, int pollMs) {
+    return hold(done, timeoutMs, pollMs, false);
+}
+
+bool HoldGate::hold(const std::function<bool()>& done, int timeoutMs, int pollMs, bool dropInput) {
     if (done()) return true;
     Scope scope(*this);
     aboutToHold();
@@ -29,13 +63,23 @@ bool HoldGate::holdUntil(const std::function<bool()>& done, int timeoutMs, int p
         poll.start(pollMs);
     }
 
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::optional<InputDrop> drop;
+    if (dropInput) {
+        drop.emplace();
+        QCoreApplication::instance()->installEventFilter(&*drop);
+    }
+    loop.exec(dropInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (drop) QCoreApplication::instance()->removeEventFilter(&*drop);
     holds_.erase(std::find(holds_.begin(), holds_.end(), &hold));
     return done();
 }
 
 void HoldGate::sleep(int ms) {
     holdUntil([] { return false; }, ms);
+}
+
+void HoldGate::sleepDroppingInput(int ms) {
+    hold([] { return false; }, ms, 0, true);
 }
 
 void HoldGate::wake() {

@@ -40,6 +40,9 @@ public:
     bool holdUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 0);
     // A pause of `ms` milliseconds that holds the game.
     void sleep(int ms);
+    // A pause that holds the game and drops the keys, clicks and closes that
+    // come meanwhile, where any other hold keeps them back until it ends.
+    void sleepDroppingInput(int ms);
     // Something a hold may wait for has happened: every hold whose condition
     // is now true ends.
     void wake();
@@ -58,6 +61,8 @@ private:
         const std::function<bool()>* done;
         QEventLoop* loop;
     };
+
+    bool hold(const std::function<bool()>& done, int timeoutMs, int pollMs, bool dropInput);
 
     int depth_ = 0;
     std::vector<Hold*> holds_;

@@ -12,6 +12,10 @@ public:
     // Waits, holding the game: no tick runs and no key or click is handled;
     // keys pressed meanwhile are delivered afterwards.
     virtual void Sleep(int milliseconds) = 0;
+    // Waits as Sleep does, but the keys, clicks and closes that come
+    // meanwhile are taken and dropped: what the player asked while the game
+    // could not listen is no answer to what it says after.
+    virtual void SleepDroppingInput(int milliseconds) = 0;
     // Seconds since midnight, local time.
     virtual double Timer() = 0;
     // Screen size in twips.
@@ -19,6 +23,9 @@ public:
     virtual int screenHeight() const = 0;
     // Ends the program once the current event has returned.
     virtual void End() = 0;
+    // The program has been asked to end (a request to end, the desktop): a
+    // wait that holds the game gives way at once, and the end keeps what it can.
+    virtual bool endRequested() const { return false; }
 };
 
 }  // namespace plat

@@ -24,6 +24,10 @@ void QtHost::Sleep(int milliseconds) {
     gate_.sleep(milliseconds);
 }
 
+void QtHost::SleepDroppingInput(int milliseconds) {
+    gate_.sleepDroppingInput(milliseconds);
+}
+
 double QtHost::Timer() {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }

@@ -12,15 +12,20 @@ class QtHost : public Host {
 public:
     explicit QtHost(HoldGate& gate) : gate_(gate) {}
     void Sleep(int milliseconds) override;
+    void SleepDroppingInput(int milliseconds) override;
     double Timer() override;
     int screenWidth() const override;
     int screenHeight() const override;
     void End() override;
     bool ended() const { return ended_; }
+    bool endRequested() const override { return endRequested_; }
+    // The program is to end: a wait on the disk gives way.
+    void requestEnd() { endRequested_ = true; }
 
 private:
     HoldGate& gate_;
     bool ended_ = false;
+    bool endRequested_ = false;
 };
 
 }  // namespace plat

@@ -1,0 +1,194 @@
+// Leaving never hangs on a disk that does not answer: the player is told in
+// a while and chooses, a request to end waits a few seconds at most, and
+// nothing the game asked for meanwhile undoes what the player asked for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "flow/saved_files.h"
+#include "held_disk.h"
+#include "platform/files/file_keeper_thread.h"
+#include "player_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A writer that never returns, without a thread: everything handed over is
+// noted and none of it written, and every wait for it runs out at once, as
+// if its time had passed.
+struct SilentDisk : plat::FileKeeper {
+    void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
+    bool waitUntilKept(int milliseconds) override {
+        waits.push_back(milliseconds);
+        return false;
+    }
+    plat::KeptState state() const override { return {}; }
+
+    std::vector<plat::KeepRequest> handed;
+    std::vector<int> waits;
+};
+
+constexpr const char* kStillSaving = "The game is still being saved. Please wait.";
+constexpr const char* kNoAnswer = "The game could not be saved: the disk does not answer.";
+
+class Leaving : public PlayerFolderTest {
+protected:
+    // A start on the title screen, its files kept by `files`.
+    std::unique_ptr<harness::Harness> startOn(plat::FileKeeper& files) {
+        harness::Options o;
+        o.userFolder = dir.string() + "/";
+        o.settings = &settings;
+        o.files = &files;
+        auto h = std::make_unique<harness::Harness>(o);
+        h->start();
+        h->tick();
+        h->waitForPlayer();
+        return h;
+    }
+    // Each pause of the game a second on its clock; `also` runs after.
+    static void secondPerPause(harness::Harness& h, std::function<void()> also = {}) {
+        h.host.onSleep = [&h, also](int) {
+            h.host.timerSeconds += 1;
+            if (also) also();
+        };
+    }
+};
+
+// F12 and a close on a disk that never answers: the player is told so about
+// ten seconds on, and the notice's keys do what it says, the writing going
+// on behind.
+TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
+    const struct {
+        const char* how;
+        bool byClose;
+        int answer;  // the key after the notice; 0 closes again
+        bool leaves;
+    } cases[] = {
+        {"F12, then F12 again", false, vk::F12, true},
+        {"a close, then another", true, 0, true},
+        {"F12, then another key", false, vk::Space, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        fs::remove(dir / kSavedGameFile);
+        HeldDisk disk;
+        plat::FlushedCopies copies;
+        plat::FileKeeperThread keeper([&](const plat::KeepRequest& r, plat::KeptState& state) {
+            disk.write(r);
+            plat::writeKeepRequest(r, settings, copies, state);
+        });
+        const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
+            &disk, [](HeldDisk* d) { d->release(); });
+        auto h = startOn(keeper);
+        // A wait without a bound is let go a minute on, and fails below.
+        secondPerPause(*h, [&] {
+            if (h->host.timerSeconds > 60) disk.release();
+        });
+        const size_t before = h->transcript.size();
+        const double start = h->host.timerSeconds;
+        if (c.byClose) {
+            EXPECT_FALSE(h->form->Form_QueryUnload());
+        } else {
+            h->key(vk::F12);
+        }
+        ASSERT_FALSE(h->ended());
+        EXPECT_NEAR(h->host.timerSeconds - start, 10, 1)
+            << "told at the bound, not before, not long after";
+        const std::string offer =
+            c.byClose
+                ? " Close the window again to leave without saving, or press any key to go on."
+                : " Press function key F 12 again to leave without saving, or any other key "
+                  "to go on.";
+        EXPECT_EQ(h->transcript.texts("say", before),
+                  (std::vector<std::string>{kStillSaving, kNoAnswer + offer}));
+        ASSERT_EQ(h->confirm.notices.size(), 1u);
+        EXPECT_TRUE(h->confirm.notices[0].starts_with(kNoAnswer + offer + "\n\n"));
+
+        if (c.answer == 0) {
+            EXPECT_TRUE(h->form->Form_QueryUnload());
+        } else {
+            h->key(c.answer);
+        }
+        ASSERT_EQ(h->ended(), c.leaves);
+        if (c.leaves) {
+            EXPECT_EQ(h->transcript.texts("say-sync").back(),
+                      "Leaving the programme without saving. Goodbye.");
+            EXPECT_FALSE(fs::exists(dir / kSavedGameFile));
+            continue;
+        }
+        // Played on, the game is on the disk once the disk answers.
+        disk.release();
+        ASSERT_TRUE(keeper.waitUntilKept(-1));
+        EXPECT_EQ(readFile(dir / kSavedGameFile), savedGameText(h->form->table));
+    }
+}
+
+// Asked to end while F12 waits: the wait gives way at once, with nothing
+// said to a player who is going, and the end waits a few seconds at most
+// for the disk, and no longer for one that let an end down already.
+TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
+    SilentDisk disk;
+    auto h = startOn(disk);
+    const double start = h->host.timerSeconds;
+    secondPerPause(*h, [&] {
+        if (h->host.timerSeconds - start >= 3) h->host.endAsked = true;
+    });
+    const size_t before = h->transcript.size();
+    h->key(vk::F12);
+    EXPECT_FALSE(h->ended()) << "the end is the program's";
+    EXPECT_NEAR(h->host.timerSeconds - start, 3, 0.5);
+    EXPECT_EQ(h->transcript.texts("say", before), std::vector<std::string>{kStillSaving});
+    EXPECT_TRUE(h->confirm.notices.empty());
+
+    disk.waits.clear();
+    const Blackjack::SaveOutcome saved = h->form->Form_Unload();
+    EXPECT_EQ(saved.notice, kNoAnswer);
+    ASSERT_FALSE(disk.waits.empty());
+    for (int ms : disk.waits) {
+        EXPECT_GE(ms, 0) << "waited for good";
+        EXPECT_LE(ms, 3000);
+    }
+    // The display going after the desktop asked.
+    disk.waits.clear();
+    EXPECT_EQ(h->form->Form_Unload().notice, kNoAnswer);
+    EXPECT_EQ(disk.waits, std::vector<int>{0});
+}
+
+// Shift+F12 hands over both files empty: a save request of the desktop that
+// comes while that waits on the disk, or while its failure is told, keeps
+// them empty too. Once the player goes on, the game is kept again.
+TEST_F(Leaving, ASaveRequestMeanwhileDoesNotUndoShiftF12) {
+    SilentDisk disk;
+    auto h = startOn(disk);
+    bool asked = false;
+    secondPerPause(*h, [&] {
+        if (asked) return;
+        asked = true;
+        h->form->Form_Unload();
+    });
+    h->key(vk::F12, 1);
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(h->ended());
+    h->form->Form_Unload();
+    ASSERT_EQ(disk.handed.size(), 3u) << "Shift+F12's, and a save request's in the wait and after";
+    for (const plat::KeepRequest& request : disk.handed) {
+        ASSERT_EQ(request.files.size(), 2u);
+        for (const plat::FileText& file : request.files) EXPECT_EQ(file.bytes, "") << file.path;
+    }
+
+    h->key(vk::Space);
+    ASSERT_FALSE(h->ended());
+    h->form->Form_Unload();
+    const std::vector<plat::FileText>& last = disk.handed.back().files;
+    const auto game = std::find_if(last.begin(), last.end(), [&](const plat::FileText& f) {
+        return f.path == (dir / kSavedGameFile).string();
+    });
+    ASSERT_NE(game, last.end());
+    EXPECT_EQ(game->bytes, savedGameText(h->form->table));
+}
+
+}  // namespace
