@@ -49,3 +49,20 @@ inline plat::FileKeeperThread::Steps holdingFlushes(plat::FileKeeperThread::Step
     };
     return steps;
 }
+
+// A keeper whose every write waits on `disk`, then goes to the real disk and
+// `settings`. The disk is let go before the keeper ends, whatever failed.
+struct HeldKeeper {
+    explicit HeldKeeper(plat::SettingsStore& settings)
+        : keeper([this, &settings](const plat::KeepRequest& r, plat::KeptState& state) {
+              disk.write(r);
+              plat::writeKeepRequest(r, settings, copies, state);
+          }) {}
+    ~HeldKeeper() { disk.release(); }
+    HeldKeeper(const HeldKeeper&) = delete;
+    HeldKeeper& operator=(const HeldKeeper&) = delete;
+
+    HeldDisk disk;
+    plat::FlushedCopies copies;
+    plat::FileKeeperThread keeper;
+};

@@ -75,14 +75,9 @@ TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         fs::remove(dir / kSavedGameFile);
-        HeldDisk disk;
-        plat::FlushedCopies copies;
-        plat::FileKeeperThread keeper([&](const plat::KeepRequest& r, plat::KeptState& state) {
-            disk.write(r);
-            plat::writeKeepRequest(r, settings, copies, state);
-        });
-        const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
-            &disk, [](HeldDisk* d) { d->release(); });
+        HeldKeeper held(settings);
+        HeldDisk& disk = held.disk;
+        plat::FileKeeperThread& keeper = held.keeper;
         auto h = startOn(keeper);
         // A wait without a bound is let go a minute on, and fails below.
         secondPerPause(*h, [&] {

@@ -146,16 +146,10 @@ TEST_F(RoundKept, EveryCardTakenIsKeptAsItIsTaken) {
 // waits for the last text, tells the player when that takes long, and leaves
 // the game on the disk as it stood.
 TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
-    HeldDisk disk;
     harness::MemorySettings settings;
-    plat::FlushedCopies copies;
-    plat::FileKeeperThread keeper([&](const plat::KeepRequest& r, plat::KeptState& state) {
-        disk.write(r);
-        plat::writeKeepRequest(r, settings, copies, state);
-    });
-    // Whatever fails below, the disk is let go before the keeper ends.
-    const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
-        &disk, [](HeldDisk* d) { d->release(); });
+    HeldKeeper held(settings);
+    HeldDisk& disk = held.disk;
+    plat::FileKeeperThread& keeper = held.keeper;
     harness::Options o;
     o.files = &keeper;
     h = std::make_unique<harness::Harness>(o);
