@@ -124,9 +124,10 @@ TEST_F(WindowPaint, TicksThatChangeNothingPaintNothing) {
 
     // A key that changes the table is painted.
     QTest::keyClick(&window.canvas(), Qt::Key_F1);
-    runEventsFor(250);
+    // Taken at the next tick and painted after it, however late a busy
+    // machine runs them.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 10000));
     EXPECT_TRUE(game().ctl.imgHelp->Visible);
-    EXPECT_GE(counter.paints, 1);
 }
 
 }  // namespace
