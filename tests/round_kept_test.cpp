@@ -28,6 +28,14 @@ protected:
         const std::vector<std::string> lines = splitLines(savedGame());
         return lines.size() > 23 ? lines[23] : std::string();
     }
+    // A game started and ticked once, its files kept by `files`.
+    void startKeptBy(plat::FileKeeper& files) {
+        harness::Options o;
+        o.files = &files;
+        h = std::make_unique<harness::Harness>(o);
+        h->start();
+        h->tick();
+    }
 };
 
 TEST_F(RoundKept, AfterTheDealAndAfterTheSettlement) {
@@ -117,11 +125,7 @@ TEST_F(RoundKept, EveryCardTakenIsKeptAsItIsTaken) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingKeeper keeper;
-        harness::Options o;
-        o.files = &keeper;
-        h = std::make_unique<harness::Harness>(o);
-        h->start();
-        h->tick();
+        startKeptBy(keeper);
         startRound({.chips = {100, 100, 100, 100}, .cards = c.cards});
         for (int choice : c.choices) {
             ASSERT_EQ(game().flow.mode, PlayerTurn);
@@ -150,11 +154,7 @@ TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
     HeldKeeper held(settings);
     HeldDisk& disk = held.disk;
     plat::FileKeeperThread& keeper = held.keeper;
-    harness::Options o;
-    o.files = &keeper;
-    h = std::make_unique<harness::Harness>(o);
-    h->start();
-    h->tick();
+    startKeptBy(keeper);
     startRound({.chips = {100, 100, 100, 100}, .cards = {"10s", "9c", "7h", "10d"}});
     ASSERT_EQ(game().flow.mode, PlayerTurn) << "the deal waited on the disk";
     choose(1);
@@ -293,11 +293,7 @@ TEST_F(RoundKept, ADiskThatNeverPlacesDelaysTheWordsOnceAndNotForEver) {
         bool placed() const override { return !stuck; }
     };
     StuckKeeper keeper;
-    harness::Options o;
-    o.files = &keeper;
-    h = std::make_unique<harness::Harness>(o);
-    h->start();
-    h->tick();
+    startKeptBy(keeper);
     const Setup setup{.chips = {100, 100, 100, 100}, .cards = {"5s", "9c", "6h", "2d", "3c"}};
     // What a round pauses for on its own, with a quick disk.
     auto playRound = [&] {
