@@ -1,14 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <string>
-
-#include "platform/files/fault_log.h"
 
 class Blackjack;
-
-// pontivar.log in the player's folder; empty (standard error only) without one.
-std::string faultLogPath(const Blackjack& form);
 
 // Runs one event of the game: a key, a click or a tick. A fault inside it
 // must not unwind through the event loop and end the program under a player
@@ -18,16 +12,13 @@ std::string faultLogPath(const Blackjack& form);
 // one the event began in. The tick takes care of its own guard.
 class EventGuard {
 public:
-    EventGuard(Blackjack& form, plat::FaultLog log);
+    explicit EventGuard(Blackjack& form) : form_(form) {}
 
     // True when the event ran to its end.
     bool run(const char* what, const std::function<void()>& event);
-
-    const plat::FaultLog& log() const { return log_; }
 
 private:
     void recover(int modeBefore);
 
     Blackjack& form_;
-    plat::FaultLog log_;
 };

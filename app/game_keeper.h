@@ -1,27 +1,19 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
 
 class Blackjack;
 class QGuiApplication;
-namespace plat {
-class FaultLog;
-}
 
 // However the program ends but by F12 (the window closed, a request to end,
-// the desktop logging out), the game is kept as F12 keeps it. A desktop that
-// logs out asks first and may kill the program soon after: the game is kept
-// then too, and again at the end if the program goes on. Keeps it for as
-// long as this lives; only one may exist at a time.
+// the desktop logging out, the display gone), the game is kept as F12 keeps
+// it. A desktop that logs out asks first and may kill the program soon
+// after: the game is kept then too, and again at the end if the program goes
+// on. Keeps it for as long as this lives; only one may exist at a time.
 class GameKeeper : public QObject {
 public:
     GameKeeper(QGuiApplication& app, Blackjack& form);
     ~GameKeeper() override;
     GameKeeper(const GameKeeper&) = delete;
     GameKeeper& operator=(const GameKeeper&) = delete;
-
-private:
-    // Where an end that could not keep the game says so.
-    std::unique_ptr<plat::FaultLog> log_;
 };

@@ -9,10 +9,7 @@
 #include "platform/files/resources.h"
 
 GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
-    : form_(form),
-      gate_(gate),
-      guard_(form, plat::FaultLog(faultLogPath(form))),
-      canvas_(form.ctl.Controls) {
+    : form_(form), gate_(gate), guard_(form), canvas_(form.ctl.Controls) {
     // No caption bar is shown, but the task switcher and screen readers announce the title.
     canvas_.setWindowTitle(QStringLiteral("Pontivar"));
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));

@@ -30,7 +30,7 @@ private:
 
     Blackjack& form_;
     plat::HoldGate& gate_;
-    // Faults of the window's events go to pontivar.log in the player's folder.
+    // Faults of the window's events go to the game's log.
     EventGuard guard_;
     plat::Canvas canvas_;
     QTimer engine_;

@@ -3,9 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "flow/blackjack.h"
@@ -22,6 +20,7 @@
 #include "platform/sound/wav_sound_player.h"
 #include "platform/window/qt_host.h"
 #include "platform/window/window_system.h"
+#include "program_end.h"
 #include "real_services.h"
 
 namespace {
@@ -115,6 +114,8 @@ int main(int argc, char** argv) {
         return request != 0 ? endedOnRequest(request) : 1;
     };
 
+    // Nothing of the game is handed to the writer before the form loads;
+    // from then on every way out leaves through the writer's bound.
     if (!noWindow.empty()) return failStart("Pontivar cannot start: " + noWindow + ".");
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
     } catch (const StartupError& e) {
         std::string message = e.what();
         if (voice == nullptr && !voiceError.empty()) message += " (" + voiceError + ")";
-        return failStart(message);
+        return leaveProgram(form, failStart(message));
     }
 
     GameKeeper keeper(app, form);
@@ -137,12 +138,5 @@ int main(int argc, char** argv) {
         status = app.exec();
     }
     audio.stopAll();
-    // Whatever had to wait for the disk has waited its while: a write that
-    // never returns holds the end no longer. Nothing is left to tidy that
-    // the system does not tidy itself.
-    if (!real.files.waitUntilFlushed(0)) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return leaveProgram(form, status);
 }

@@ -126,7 +126,7 @@ void BM_RoundOnASlowDisk(benchmark::State& state) {
     };
     for (auto _ : state) {
         state.PauseTiming();
-        plat::FileKeeperThread thread(slowWrite);
+        plat::FileKeeperThread thread(plat::FileKeeperThread::Steps{slowWrite, {}, {}});
         SlowInline inlineKeeper;
         inlineKeeper.write = slowWrite;
         harness::Options options;

@@ -36,7 +36,7 @@ protected:
         h->start();
         h->tick();  // leaves start-up
         h->waitForPlayer();
-        guard = std::make_unique<EventGuard>(*h->form, plat::FaultLog(logFile()));
+        guard = std::make_unique<EventGuard>(*h->form);
     }
     FailingTitle& game() { return static_cast<FailingTitle&>(*h->form); }
     std::string logFile() const { return h->folder() + "pontivar.log"; }
@@ -97,6 +97,21 @@ TEST_F(EventGuardTest, AKeyStoredBeforeTheFaultIsNotHandledLater) {
     EXPECT_TRUE(game().flow.keyBuffer.empty());
     EXPECT_TRUE(tick());
     EXPECT_EQ(game().flow.mode, OpeningScreen);
+}
+
+// A fault that recurs at every tick neither floods the log nor pushes the
+// first report out of it; another fault between two is written.
+TEST_F(EventGuardTest, AFaultThatRecursAtOnceIsLoggedOnce) {
+    for (int i = 0; i < 50; ++i)
+        guard->run("tick", [] { throw std::runtime_error("out of cards"); });
+    guard->run("key", [] { throw std::runtime_error("out of cards"); });
+    guard->run("tick", [] { throw std::runtime_error("out of cards"); });
+    const std::string log = logged();
+    std::vector<std::string> faults;
+    for (size_t at = 0; (at = log.find(": out of cards\n", at)) != std::string::npos; ++at) {
+        faults.push_back(log.substr(log.rfind(' ', at) + 1, at - log.rfind(' ', at) - 1));
+    }
+    EXPECT_EQ(faults, (std::vector<std::string>{"tick", "key", "tick"})) << log;
 }
 
 TEST_F(EventGuardTest, AFaultOfAnyKindIsCaught) {

@@ -59,17 +59,6 @@ TEST_F(FaultLogTest, EachFaultIsALineWithTheTimeTheEventAndTheMessage) {
     EXPECT_EQ(modeOf(file), 0600u);
 }
 
-TEST_F(FaultLogTest, AFaultThatRecursAtOnceIsWrittenOnce) {
-    plat::FaultLog faults = log();
-    for (int tick = 0; tick < 50; ++tick) faults.write("tick", "out of cards");
-    faults.write("key", "out of cards");
-    faults.write("tick", "out of cards");
-    EXPECT_EQ(read(file),
-              "2026-12-14 21:05:09 tick: out of cards\n"
-              "2026-12-14 21:05:09 key: out of cards\n"
-              "2026-12-14 21:05:09 tick: out of cards\n");
-}
-
 TEST_F(FaultLogTest, TheFileStaysWithinItsBoundKeepingTheOneBefore) {
     const size_t bound = 200;
     plat::FaultLog faults = log(bound);

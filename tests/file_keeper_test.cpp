@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -22,9 +23,14 @@ namespace fs = std::filesystem;
 
 TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
     HeldDisk disk;
+    std::vector<std::string> voices;
     {
-        plat::FileKeeperThread keeper(
-            [&](const plat::KeepRequest& r, plat::KeptState&) { disk.write(r); });
+        plat::FileKeeperThread keeper(plat::FileKeeperThread::Steps{
+            [&](const plat::KeepRequest& r, plat::KeptState&) { disk.write(r); },
+            {},
+            [&](const plat::KeepRequest& r, plat::KeptState&) {
+                for (const auto& v : r.settings) voices.push_back(v.value);
+            }});
         keeper.keep({{{"a", "1"}}, {}, {}});
         // Taken up by the writer, which now waits on the disk; what follows waits for it.
         keeper.keep({{{"a", "2"}, {"b", "1"}}, {{"App", "S", "Voice", "1"}}, {}});
@@ -37,14 +43,12 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
     }
     // The writer may have taken the first request before the next came, or
     // the first two together: the newest text of each file is the last
-    // written, and nothing is lost. Settings go after the files, in a write
-    // of their own, the newest last.
-    ASSERT_LE(disk.written.size(), 5u);
+    // written, and nothing is lost. The settings' newest value is stored last.
+    ASSERT_LE(disk.written.size(), 4u);
     std::map<std::string, std::string> files;
-    std::vector<std::string> voices;
     for (const auto& request : disk.written) {
+        EXPECT_TRUE(request.settings.empty()) << "the settings have a store of their own";
         for (const auto& f : request.files) files[f.path] = f.bytes;
-        for (const auto& v : request.settings) voices.push_back(v.value);
     }
     EXPECT_EQ(files, (std::map<std::string, std::string>{{"a", "3"}, {"b", "1"}, {"c", "1"}}));
     ASSERT_FALSE(voices.empty());
@@ -62,8 +66,10 @@ TEST_F(FileKeeperFiles, TellWhatCouldNotBeWrittenAndWhy) {
     keeper.keep({{{blocked.string(), "x"}, {(dir / "prefs").string(), "y"}},
                  {{"Tovrik", "R58", "Voice", "3"}},
                  {}});
-    ASSERT_TRUE(keeper.waitUntilKept(-1));
+    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
     const plat::KeptState state = keeper.state();
+    EXPECT_FALSE(state.filesPending);
+    EXPECT_FALSE(state.settingsPending);
     const plat::WriteOutcome& game = state.files.at(blocked.string());
     EXPECT_FALSE(game.written);
     EXPECT_EQ(game.errorNumber, EISDIR);
@@ -123,32 +129,99 @@ TEST_F(HeldFlush, AnEmptiedFileGetsNoCopyBackFromAFlushUnderWay) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
-// A disk that never answers: the end lets the writer go after its wait, and
-// the writer, let go, finishes on what it holds itself once the disk answers.
-TEST(FileKeeper, TheEndLetsAHungWriterGo) {
-    auto disk = std::make_shared<HeldDisk>();
-    auto held = std::make_shared<int>(0);
-    const std::weak_ptr<int> stillHeld = held;
-    auto keeper = std::make_unique<plat::FileKeeperThread>(plat::FileKeeperThread::Steps{
-        [disk, held](const plat::KeepRequest& r, plat::KeptState&) { disk->write(r); },
-        [disk, held](const plat::KeepRequest& r, plat::KeptState&) { disk->write(r); }, 50});
-    held.reset();
-    keeper->keep({{{"a", "1"}}, {{"App", "S", "Voice", "1"}}, {}});
-    disk->waitUntilBegun(1);
-    const auto start = std::chrono::steady_clock::now();
-    keeper.reset();
-    const auto ending = std::chrono::steady_clock::now() - start;
-    // Only "does not hang": the disk is held for good until released below.
-    EXPECT_LT(ending, std::chrono::seconds(20));
-    disk->release();
-    for (int i = 0; i < 2000 && !stillHeld.expired(); ++i) {
+// Waits until `done` holds, polling; only a hang takes the whole while.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000; ++i) {
+        if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(stillHeld.expired()) << "the writer let go never ended";
-    // Let go while the disk held the files: the settings, whose store may be
-    // gone with the program, were never touched.
-    ASSERT_EQ(disk->written.size(), 1u);
-    EXPECT_TRUE(disk->written[0].settings.empty());
+    return done();
+}
+
+// The settings' store may lie on another disk than the game's folder: one
+// held for good holds back neither the game's placing nor its flushed copy,
+// and a held flush does not hold back the settings.
+TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
+    const fs::path game = dir / "game";
+    const fs::path copy = plat::flushedCopyOf(game.string());
+    const plat::KeepRequest request{{{game.string(), "1"}}, {{"Tovrik", "R58", "Voice", "3"}}, {}};
+    {
+        HeldDisk storing;
+        plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
+        steps.store = [&storing, store = steps.store](const plat::KeepRequest& r,
+                                                      plat::KeptState& state) {
+            storing.write(r);
+            store(r, state);
+        };
+        plat::FileKeeperThread keeper(std::move(steps));
+        keeper.keep(request);
+        ASSERT_TRUE(keeper.waitUntilKept(10000)) << "the placing waited for the settings";
+        ASSERT_TRUE(eventually([&] { return !keeper.state().filesPending; }))
+            << "the flush waited for the settings";
+        EXPECT_EQ(readFile(copy), "1");
+        const plat::KeptState state = keeper.state();
+        EXPECT_TRUE(state.settingsPending);
+        EXPECT_FALSE(keeper.waitUntilFlushed(0)) << "leaving waits for the settings too";
+        storing.release();
+    }
+    EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
+
+    fs::remove(game);
+    fs::remove(copy);
+    settings.values.clear();
+    HeldDisk flushing;
+    plat::FileKeeperThread keeper{
+        holdingFlushes(plat::FileKeeperThread::diskSteps(settings), flushing)};
+    keeper.keep(request);
+    ASSERT_TRUE(eventually([&] { return !keeper.state().settingsPending; }))
+        << "the settings waited for the flush";
+    EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
+    EXPECT_TRUE(keeper.state().filesPending);
+    flushing.release();
+}
+
+// Only what was put in place becomes the flushed copy: a text whose placing
+// failed (a disk full for a moment) left the older file in place, and a copy
+// newer than that file would be passed over by the next start, which takes
+// the file whenever it reads whole.
+TEST_F(FileKeeperFiles, ATextThatWasNotPlacedIsNeverFlushed) {
+    const fs::path game = dir / "game";
+    plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
+    steps.place = [place = steps.place](const plat::KeepRequest& r, plat::KeptState& state) {
+        for (const plat::FileText& f : r.files) {
+            if (f.bytes == "full") {
+                state.files[f.path] = {false, ENOSPC, "cannot write " + f.path};
+                return;
+            }
+        }
+        place(r, state);
+    };
+    plat::FileKeeperThread keeper(std::move(steps));
+    for (const char* text : {"1", "full"}) {
+        keeper.keep({{{game.string(), text}}, {}, {}});
+        ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+    }
+    EXPECT_EQ(readFile(game), "1");
+    EXPECT_EQ(readFile(plat::flushedCopyOf(game.string())), "1");
+    EXPECT_FALSE(keeper.state().files.at(game.string()).written);
+}
+
+// An emptying whose copy cannot be taken away has failed, and says so: the
+// file emptied beside its copy would give way to it at the next start, and
+// the game the player emptied would be offered again.
+TEST_F(FileKeeperFiles, AnEmptyingThatCannotRemoveTheCopyFails) {
+    const fs::path game = dir / "game";
+    const fs::path copy = plat::flushedCopyOf(game.string());
+    std::ofstream(game, std::ios::binary) << "old";
+    fs::create_directories(copy / "inside");
+    plat::FileKeeperThread keeper(settings);
+    keeper.keep({{{game.string(), ""}}, {}, {}});
+    ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+    const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
+    EXPECT_FALSE(outcome.written);
+    EXPECT_NE(outcome.errorNumber, 0);
+    EXPECT_NE(outcome.error.find(copy.string()), std::string::npos) << outcome.error;
+    EXPECT_EQ(readFile(game), "old");
 }
 
 }  // namespace

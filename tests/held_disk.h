@@ -50,19 +50,29 @@ inline plat::FileKeeperThread::Steps holdingFlushes(plat::FileKeeperThread::Step
     return steps;
 }
 
+// `steps` with each of them held by `disk` first: a disk that takes seconds,
+// or for ever, to take anything.
+inline plat::FileKeeperThread::Steps holdingAll(plat::FileKeeperThread::Steps steps,
+                                                HeldDisk& disk) {
+    for (plat::FileKeeperThread::Writer* step : {&steps.place, &steps.flush, &steps.store}) {
+        *step = [&disk, write = std::move(*step)](const plat::KeepRequest& r,
+                                                  plat::KeptState& state) {
+            disk.write(r);
+            write(r, state);
+        };
+    }
+    return steps;
+}
+
 // A keeper whose every write waits on `disk`, then goes to the real disk and
 // `settings`. The disk is let go before the keeper ends, whatever failed.
 struct HeldKeeper {
     explicit HeldKeeper(plat::SettingsStore& settings)
-        : keeper([this, &settings](const plat::KeepRequest& r, plat::KeptState& state) {
-              disk.write(r);
-              plat::writeKeepRequest(r, settings, copies, state);
-          }) {}
+        : keeper(holdingAll(plat::FileKeeperThread::diskSteps(settings), disk)) {}
     ~HeldKeeper() { disk.release(); }
     HeldKeeper(const HeldKeeper&) = delete;
     HeldKeeper& operator=(const HeldKeeper&) = delete;
 
     HeldDisk disk;
-    plat::FlushedCopies copies;
     plat::FileKeeperThread keeper;
 };

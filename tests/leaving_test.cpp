@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -26,10 +27,16 @@ struct SilentDisk : plat::FileKeeper {
         waits.push_back(milliseconds);
         return false;
     }
-    plat::KeptState state() const override { return {}; }
+    plat::KeptState state() const override { return still; }
 
     std::vector<plat::KeepRequest> handed;
     std::vector<int> waits;
+    // What it is still at.
+    plat::KeptState still = [] {
+        plat::KeptState files;
+        files.filesPending = true;
+        return files;
+    }();
 };
 
 constexpr const char* kStillSaving = "The game is still being saved. Please wait.";
@@ -49,10 +56,11 @@ protected:
         h->waitForPlayer();
         return h;
     }
-    // Each pause of the game a second on its clock; `also` runs after.
+    // Each pause of the game a second on its clocks; `also` runs after.
     static void secondPerPause(harness::Harness& h, std::function<void()> also = {}) {
         h.host.onSleep = [&h, also](int) {
             h.host.timerSeconds += 1;
+            h.host.elapsedSeconds += 1;
             if (also) also();
         };
     }
@@ -81,17 +89,17 @@ TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
         auto h = startOn(keeper);
         // A wait without a bound is let go a minute on, and fails below.
         secondPerPause(*h, [&] {
-            if (h->host.timerSeconds > 60) disk.release();
+            if (h->host.elapsedSeconds > 60) disk.release();
         });
         const size_t before = h->transcript.size();
-        const double start = h->host.timerSeconds;
+        const double start = h->host.elapsedSeconds;
         if (c.byClose) {
             EXPECT_FALSE(h->form->Form_QueryUnload());
         } else {
             h->key(vk::F12);
         }
         ASSERT_FALSE(h->ended());
-        EXPECT_NEAR(h->host.timerSeconds - start, 10, 1)
+        EXPECT_NEAR(h->host.elapsedSeconds - start, 10, 1)
             << "told at the bound, not before, not long after";
         const std::string offer =
             c.byClose
@@ -128,14 +136,14 @@ TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
 TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
     SilentDisk disk;
     auto h = startOn(disk);
-    const double start = h->host.timerSeconds;
+    const double start = h->host.elapsedSeconds;
     secondPerPause(*h, [&] {
-        if (h->host.timerSeconds - start >= 3) h->host.endAsked = true;
+        if (h->host.elapsedSeconds - start >= 3) h->host.endAsked = true;
     });
     const size_t before = h->transcript.size();
     h->key(vk::F12);
     EXPECT_FALSE(h->ended()) << "the end is the program's";
-    EXPECT_NEAR(h->host.timerSeconds - start, 3, 0.5);
+    EXPECT_NEAR(h->host.elapsedSeconds - start, 3, 0.5);
     EXPECT_EQ(h->transcript.texts("say", before), std::vector<std::string>{kStillSaving});
     EXPECT_TRUE(h->confirm.notices.empty());
 
@@ -154,36 +162,130 @@ TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
 }
 
 // Shift+F12 hands over both files empty: a save request of the desktop that
-// comes while that waits on the disk, or while its failure is told, keeps
-// them empty too. Once the player goes on, the game is kept again.
-TEST_F(Leaving, ASaveRequestMeanwhileDoesNotUndoShiftF12) {
+// comes while that waits on the disk, or while its failure is told, and an
+// end asked for while it waits, keep them empty too. Once the player goes
+// on, the game is kept again.
+TEST_F(Leaving, NothingMeanwhileUndoesShiftF12) {
+    // The files of each request handed over, the fault log's lines left out.
+    auto saves = [](const SilentDisk& disk) {
+        std::vector<plat::KeepRequest> files;
+        std::copy_if(disk.handed.begin(), disk.handed.end(), std::back_inserter(files),
+                     [](const plat::KeepRequest& r) { return !r.files.empty(); });
+        return files;
+    };
+    auto allEmpty = [&](const SilentDisk& disk) {
+        for (const plat::KeepRequest& request : saves(disk)) {
+            ASSERT_EQ(request.files.size(), 2u);
+            for (const plat::FileText& file : request.files) EXPECT_EQ(file.bytes, "") << file.path;
+        }
+    };
+    {
+        SCOPED_TRACE("a save request in the wait, and while the failure is told");
+        SilentDisk disk;
+        auto h = startOn(disk);
+        bool asked = false;
+        secondPerPause(*h, [&] {
+            if (asked) return;
+            asked = true;
+            h->form->Form_Unload();
+        });
+        h->key(vk::F12, 1);
+        ASSERT_TRUE(asked);
+        ASSERT_FALSE(h->ended());
+        h->form->Form_Unload();
+        ASSERT_EQ(saves(disk).size(), 3u)
+            << "Shift+F12's, and a save request's in the wait and after";
+        allEmpty(disk);
+
+        h->key(vk::Space);
+        ASSERT_FALSE(h->ended());
+        h->form->Form_Unload();
+        const std::vector<plat::FileText> last = saves(disk).back().files;
+        const auto game = std::find_if(last.begin(), last.end(), [&](const plat::FileText& f) {
+            return f.path == (dir / kSavedGameFile).string();
+        });
+        ASSERT_NE(game, last.end());
+        EXPECT_EQ(game->bytes, savedGameText(h->form->table));
+    }
+    {
+        SCOPED_TRACE("a request to end in the wait");
+        SilentDisk disk;
+        auto h = startOn(disk);
+        secondPerPause(*h, [&] { h->host.endAsked = true; });
+        h->key(vk::F12, 1);
+        ASSERT_TRUE(h->host.endAsked);
+        ASSERT_FALSE(h->ended()) << "the end is the program's";
+        EXPECT_EQ(h->form->Form_Unload().notice,
+                  "The saved game could not be emptied: the disk does not answer.");
+        ASSERT_EQ(saves(disk).size(), 2u);
+        allEmpty(disk);
+    }
+}
+
+// The waits run on a clock that is never set: the time of day put forward
+// or back while F12 waits on the disk neither cuts the wait short nor
+// stretches it.
+TEST_F(Leaving, AClockSetMeanwhileChangesNoWait) {
+    for (const double jump : {-3600.0, 3600.0, -86000.0}) {
+        SCOPED_TRACE(jump);
+        SilentDisk disk;
+        auto h = startOn(disk);
+        const double start = h->host.elapsedSeconds;
+        bool set = false;
+        secondPerPause(*h, [&] {
+            if (!set) h->host.timerSeconds += jump;
+            set = true;
+        });
+        h->key(vk::F12);
+        EXPECT_NEAR(h->host.elapsedSeconds - start, 10, 1);
+        EXPECT_EQ(h->transcript.texts("say").back().rfind(kNoAnswer, 0), 0u);
+    }
+}
+
+// The voice settings' store may lie on another disk than the game's folder:
+// when it alone does not answer, the player hears that of the settings, not
+// of the game, and may leave without them; the game's folder is not named.
+TEST_F(Leaving, ASettingsStoreThatDoesNotAnswerIsToldAsTheSettings) {
+    SilentDisk disk;
+    disk.still = {};
+    disk.still.settingsPending = true;
+    auto h = startOn(disk);
+    secondPerPause(*h);
+    const size_t before = h->transcript.size();
+    h->key(vk::F12);
+    ASSERT_FALSE(h->ended());
+    const std::string notice =
+        "The voice settings could not be stored: the disk does not answer. Press function key F "
+        "12 again to leave without saving the preferences, or any other key to go on.";
+    EXPECT_EQ(h->transcript.texts("say", before), (std::vector<std::string>{kStillSaving, notice}));
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    EXPECT_EQ(h->confirm.notices[0].find(dir.string()), std::string::npos) << h->confirm.notices[0];
+    EXPECT_NE(h->confirm.notices[0].find("memory:Tovrik"), std::string::npos)
+        << h->confirm.notices[0];
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended());
+    EXPECT_EQ(h->transcript.texts("say-sync").back(),
+              "Leaving the programme without saving the preferences. Goodbye.");
+}
+
+// Once a save is handed to a writer that does not answer, the game's own
+// thread writes nothing: the notice's log line goes to the writer too, and
+// the player hears the notice at its time.
+TEST_F(Leaving, TheNoticeIsLoggedThroughTheWriter) {
     SilentDisk disk;
     auto h = startOn(disk);
-    bool asked = false;
-    secondPerPause(*h, [&] {
-        if (asked) return;
-        asked = true;
-        h->form->Form_Unload();
-    });
-    h->key(vk::F12, 1);
-    ASSERT_TRUE(asked);
-    ASSERT_FALSE(h->ended());
-    h->form->Form_Unload();
-    ASSERT_EQ(disk.handed.size(), 3u) << "Shift+F12's, and a save request's in the wait and after";
-    for (const plat::KeepRequest& request : disk.handed) {
-        ASSERT_EQ(request.files.size(), 2u);
-        for (const plat::FileText& file : request.files) EXPECT_EQ(file.bytes, "") << file.path;
+    secondPerPause(*h);
+    h->key(vk::F12);
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir / "pontivar.log"));
+    std::vector<plat::FaultLine> lines;
+    for (const plat::KeepRequest& r : disk.handed) {
+        lines.insert(lines.end(), r.faults.begin(), r.faults.end());
     }
-
-    h->key(vk::Space);
-    ASSERT_FALSE(h->ended());
-    h->form->Form_Unload();
-    const std::vector<plat::FileText>& last = disk.handed.back().files;
-    const auto game = std::find_if(last.begin(), last.end(), [&](const plat::FileText& f) {
-        return f.path == (dir / kSavedGameFile).string();
-    });
-    ASSERT_NE(game, last.end());
-    EXPECT_EQ(game->bytes, savedGameText(h->form->table));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].what, "saving");
+    EXPECT_EQ(lines[0].log, (dir / "pontivar.log").string());
+    EXPECT_NE(lines[0].message.find("the disk does not answer"), std::string::npos);
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(RoundKept, TheGamePlaysOnWhileTheDiskIsSlowAndLeavingWaitsForIt) {
     // Each look at the disk a second on the game's clock; the disk answers
     // once the player has been told.
     h->host.onSleep = [&](int) {
-        h->host.timerSeconds += 1;
+        h->host.elapsedSeconds += 1;
         const auto said = h->transcript.texts("say");
         if (!said.empty() && said.back() == stillSaving) disk.release();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ public:
     SaveOutcome Form_Unload();
     // Ends the program at once: nothing more of the current tick runs.
     void End();
+    // Waits for what was handed to the writer, within the one bound an end
+    // that cannot ask the player gives the disk (ends that follow one another
+    // share it), and not again for a disk that let the game down and has not
+    // answered since. True when nothing is left being written: only then may
+    // the program end the usual way, its threads and libraries torn down.
+    bool waitAtTheEnd();
+    // A fault for whoever helps the player: on standard error at once, and
+    // into pontivar.log beside the game, so that the game's thread never
+    // waits on a disk that may not answer. One just like the last is left out.
+    void logFault(const std::string& what, const std::string& message);
     bool ended() const { return ended_; }
     void readPreferences();
     void getresume();
@@ -185,13 +196,17 @@ private:
     // meanwhile, the player told when that takes long; otherwise the program
     // is ending and waits no more than a few seconds.
     SaveOutcome writeSavedFiles(int shift, bool mayHold);
-    // The waits of writeSavedFiles; true when everything was written or failed.
+    // The wait of writeSavedFiles that holds the game; true when everything
+    // was written or failed.
     bool waitHoldingTheGame();
-    bool waitAtTheEnd();
-    // What is told when the disk did not answer in time.
-    SaveOutcome noAnswerOutcome(bool emptied) const;
-    // An end's wait ran out, and the disk has not been seen to answer since.
+    // What is told when the disk did not answer in time: the game's folder,
+    // or only the settings' store, as `state` finds them still at work.
+    SaveOutcome noAnswerOutcome(const plat::KeptState& state, bool emptied) const;
+    // A wait for the writer ran out, and the disk has not been seen to answer since.
     bool writerSilent_ = false;
+    // When the last end's wait began, on the clock that only runs forward.
+    std::optional<double> endBegan_;
+    std::string lastFault_;
     // The modifier of the F12 or close whose save is being waited for, or
     // whose failure the player has just been told: what the player asked
     // for then (both files empty) is what an end meanwhile keeps.

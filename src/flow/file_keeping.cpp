@@ -1,7 +1,10 @@
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
+#include "platform/files/fault_log.h"
 
 namespace {
 
@@ -16,8 +19,9 @@ constexpr double kSlowSaveSeconds = 2.0;
 constexpr double kNoAnswerSeconds = 10.0;
 // What an end that cannot ask the player (a request to end, the desktop
 // logging out, the display gone) gives the disk: whoever asked will not wait
-// much longer before killing the program.
-constexpr int kEndWaitMs = 3000;
+// much longer before killing the program. Ends that follow one another
+// within it (the desktop asks, then the display goes) share it.
+constexpr double kEndWaitSeconds = 3.0;
 
 // Why a file could not be written, in words a player can act on.
 std::string reasonWords(int errorNumber) {
@@ -97,15 +101,29 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
     return outcome;
 }
 
-Blackjack::SaveOutcome Blackjack::noAnswerOutcome(bool emptied) const {
-    // What the writes so far left says nothing of this one: none of it is
-    // known to be on the disk.
+Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
+                                                  bool emptied) const {
     SaveOutcome outcome;
-    outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
-                             : "The game could not be saved: the disk does not answer.";
-    outcome.detail = "cannot write in " + engine.tempFolder + ": the disk does not answer";
+    if (state.filesPending) {
+        // What the writes so far left says nothing of this one: none of it
+        // is known to be on the disk.
+        outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
+                                 : "The game could not be saved: the disk does not answer.";
+        outcome.detail = "cannot write in " + engine.tempFolder + ": the disk does not answer";
+        outcome.gameKept = false;
+    } else {
+        // The files are on the disk; the settings' store, which may lie on
+        // another, is all that keeps the player waiting.
+        plat::KeptState files = state;
+        files.settingsStored = true;
+        outcome = outcomeOf(files, emptied);
+        if (!outcome.notice.empty()) outcome.notice += " ";
+        outcome.notice += "The voice settings could not be stored: the disk does not answer.";
+        if (!outcome.detail.empty()) outcome.detail += "\n";
+        outcome.detail +=
+            "cannot write " + svc.settings.location("Tovrik") + ": the disk does not answer.";
+    }
     outcome.filesKept = false;
-    outcome.gameKept = false;
     return outcome;
 }
 
@@ -114,16 +132,19 @@ bool Blackjack::waitHoldingTheGame() {
     // slow. Keys and closes meanwhile are dropped: the player has asked to
     // leave already, and one kept back would answer the notice that may
     // follow the moment it began, before a word of it was heard.
-    const double start = svc.host.Timer();
+    const double start = svc.host.Elapsed();
     bool told = false;
     while (!svc.files.waitUntilFlushed(kKeptPollMs)) {
         // Last, before any giving up: what came while this thread waited
         // goes too.
         svc.host.SleepDroppingInput(kKeptPollMs);
         if (svc.host.endRequested()) return false;
-        double waited = svc.host.Timer() - start;
-        if (waited < 0) waited += 24 * 60 * 60;  // past midnight
-        if (waited >= kNoAnswerSeconds) return false;
+        const double waited = svc.host.Elapsed() - start;
+        if (waited >= kNoAnswerSeconds) {
+            // Told, and not waited for by an end until it has answered.
+            writerSilent_ = true;
+            return false;
+        }
         if (!told && waited >= kSlowSaveSeconds) {
             told = true;
             sayit("The game is still being saved. Please wait.");
@@ -133,11 +154,13 @@ bool Blackjack::waitHoldingTheGame() {
 }
 
 bool Blackjack::waitAtTheEnd() {
-    // One end may follow another (the desktop asks, then the display goes):
-    // a disk that let the last one down, and has not answered since, gets no
+    // A disk that let an end down, and has not answered since, gets no
     // second wait.
     if (writerSilent_ && !svc.files.waitUntilFlushed(0)) return false;
-    writerSilent_ = !svc.files.waitUntilFlushed(kEndWaitMs);
+    const double now = svc.host.Elapsed();
+    if (!endBegan_ || now - *endBegan_ >= kEndWaitSeconds) endBegan_ = now;
+    const double left = kEndWaitSeconds - (now - *endBegan_);
+    writerSilent_ = !svc.files.waitUntilFlushed(static_cast<int>(left * 1000));
     return !writerSilent_;
 }
 
@@ -151,10 +174,26 @@ Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift, bool mayHold) {
         leavingShift_ = shift;
         waitingToLeave_ = true;
         kept = waitHoldingTheGame();
-        waitingToLeave_ = false;
+        // Asked to end meanwhile, the player's leave is still under way:
+        // the end keeps what they asked for.
+        waitingToLeave_ = svc.host.endRequested();
     } else {
         kept = waitAtTheEnd();
     }
-    if (!kept) return noAnswerOutcome(shift > 0);
-    return outcomeOf(svc.files.state(), shift > 0);
+    const plat::KeptState state = svc.files.state();
+    if (!kept) return noAnswerOutcome(state, shift > 0);
+    return outcomeOf(state, shift > 0);
+}
+
+void Blackjack::logFault(const std::string& what, const std::string& message) {
+    const std::string fault = plat::faultText(what, message);
+    // One that recurs at every tick neither floods the log nor pushes the
+    // first report out of it.
+    if (fault == lastFault_) return;
+    lastFault_ = fault;
+    std::fprintf(stderr, "pontivar: %s\n", fault.c_str());
+    plat::KeepRequest line;
+    line.faults.push_back(
+        {plat::faultLogIn(engine.tempFolder), what, message, std::chrono::system_clock::now()});
+    svc.files.keep(std::move(line));
 }

@@ -18,11 +18,10 @@ void Blackjack::awaitPlacement() {
     // Held through the host, so that the window stays drawn; bounded both by
     // the pauses asked for and by the clock, whichever a busy machine makes
     // come first.
-    const double start = svc.host.Timer();
+    const double start = svc.host.Elapsed();
     int waited = 0;
     while (!svc.files.placed()) {
-        double elapsed = svc.host.Timer() - start;
-        if (elapsed < 0) elapsed += 24 * 60 * 60;  // past midnight
+        const double elapsed = svc.host.Elapsed() - start;
         if (waited >= kPlacementWaitMs || elapsed * 1000 >= kPlacementWaitMs) {
             // A disk that hangs on the very placing: the game speaks on, and
             // waits again only once it has caught up.

@@ -1,5 +1,4 @@
 #include "flow/blackjack.h"
-#include "platform/files/fault_log.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
     flow.onlyPreferencesUnsaved = saved.gameKept;
     // The files' paths are for the eye and for whoever helps the player: read
     // aloud they would only bury what the player can do about it.
-    plat::FaultLog(plat::faultLogIn(engine.tempFolder)).write("saving", saved.detail);
+    logFault("saving", saved.detail);
     // Heard while the box is up, so that a key pressed at any moment of it is
     // the box's answer.
     sayit(notice);

@@ -1,8 +1,5 @@
-#include <chrono>
-
 #include "flow/blackjack.h"
 #include "flow/saved_files.h"
-#include "platform/files/fault_log.h"
 
 // An end that runs no handler (a kill, a crash, a power cut, a window system
 // that leaves with _exit) would lose the whole session: the game is kept
@@ -16,6 +13,8 @@ void Blackjack::keepRound() {
     // F12, or the player's choice to leave without saving, had the last word.
     if (ended_) return;
     if (placementStalled_ && svc.files.placed()) placementStalled_ = false;
+    // A disk that let a wait down and has caught up since is waited for again.
+    if (writerSilent_ && svc.files.waitUntilFlushed(0)) writerSilent_ = false;
     svc.files.keep(savedFilesRequest(0, true));
     // What is said from here on may name the card just taken: it waits until
     // this game is in place, unless the disk has already kept it waiting.
@@ -39,9 +38,5 @@ void Blackjack::keepRound() {
     keepFault_ = kept.notice;
     std::string message = kept.notice;
     if (!kept.detail.empty()) message += " (" + kept.detail + ")";
-    // The log is on the same disk that failed: written beside the game too.
-    plat::KeepRequest fault;
-    fault.faults.push_back({plat::faultLogIn(engine.tempFolder), "keeping the round", message,
-                            std::chrono::system_clock::now()});
-    svc.files.keep(std::move(fault));
+    logFault("keeping the round", message);
 }

@@ -50,11 +50,13 @@ void removeUnfinishedSaves(const std::string& folder) {
 // place before it reaches the disk, so a power cut may leave it short, empty
 // or garbled; its last flushed copy, kept beside it, is whole then. Without
 // a whole text, the newest as it is, to be read as far as it goes. A file
-// removed is gone with its copy: whoever removed it wanted no game back.
+// that cannot be read gives way to its copy too; a file removed is gone with
+// its copy: whoever removed it wanted no game back.
 std::optional<std::string> newestWholeText(const std::string& path,
                                            const std::function<bool(const std::string&)>& whole) {
-    std::optional<std::string> newest = plat::readSmallFile(path, kMaxFileBytes);
-    if (!newest || whole(*newest)) return newest;
+    bool unreadable = false;
+    std::optional<std::string> newest = plat::readSmallFile(path, kMaxFileBytes, unreadable);
+    if (newest ? whole(*newest) : !unreadable) return newest;
     std::optional<std::string> flushed =
         plat::readSmallFile(plat::flushedCopyOf(path), kMaxFileBytes);
     if (flushed && whole(*flushed)) return flushed;

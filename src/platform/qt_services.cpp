@@ -97,6 +97,10 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
     return v.toString().toStdString();
 }
 
+std::string QtSettingsStore::location(const std::string& app) const {
+    return QFile::encodeName(settingsPath(app)).toStdString();
+}
+
 bool QtSettingsStore::SaveSetting(const std::string& app, const std::string& section,
                                   const std::string& key, const std::string& value) {
     const QString path = settingsPath(app);

@@ -24,6 +24,7 @@ class QtSettingsStore : public SettingsStore {
 public:
     std::string GetSetting(const std::string& app, const std::string& section,
                            const std::string& key, const std::string& fallback) override;
+    std::string location(const std::string& app) const override;
     bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value) override;
 };

@@ -110,6 +110,7 @@ class MemorySettings : public plat::SettingsStore {
 public:
     std::string GetSetting(const std::string& app, const std::string& section,
                            const std::string& key, const std::string& fallback) override;
+    std::string location(const std::string& app) const override { return "memory:" + app; }
     bool SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& value) override;
     std::map<std::string, std::string> values;
@@ -125,6 +126,7 @@ public:
     }
     void SleepDroppingInput(int milliseconds) override { Sleep(milliseconds); }
     double Timer() override { return timerSeconds; }
+    double Elapsed() override { return elapsedSeconds; }
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     void End() override;
@@ -135,6 +137,8 @@ public:
     bool endAsked = false;
     long slept = 0;
     double timerSeconds = 0;
+    // The clock that only runs forward; the harness moves both with the ticks.
+    double elapsedSeconds = 0;
     // Called at every pause, to look at the screen while the game is held.
     std::function<void(int)> onSleep;
 

@@ -75,6 +75,7 @@ void Harness::tick(int n) {
         // The fake clock runs with the ticks, so shoes built later in a game
         // are shuffled from other seeds, as they are at a real table.
         host.timerSeconds += 0.1;
+        host.elapsedSeconds += 0.1;
         voice.advance();
         form->Engine_Timer();
     }

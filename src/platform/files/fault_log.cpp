@@ -26,14 +26,6 @@ std::string localTime(std::chrono::system_clock::time_point when) {
     return text;
 }
 
-// One fault, one line, whatever the message holds.
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    return text;
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -47,15 +39,20 @@ bool writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
+std::string faultText(const std::string& what, const std::string& message) {
+    std::string text = what + ": " + message;
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
 FaultLog::FaultLog(std::string path, size_t maxBytes, Clock now)
     : path_(std::move(path)), maxBytes_(maxBytes), now_(std::move(now)) {}
 
 void FaultLog::write(const std::string& what, const std::string& message) {
-    const std::string fault = oneLine(what + ": " + message);
-    if (fault == last_) return;
-    last_ = fault;
-    std::fprintf(stderr, "pontivar: %s\n", fault.c_str());
     if (path_.empty()) return;
+    const std::string fault = faultText(what, message);
     // However long the message, one line never breaks the file's bound.
     std::string line = localTime(now_()) + " " + fault;
     const size_t longest = std::min(maxBytes_, kLongestLine) - 1;

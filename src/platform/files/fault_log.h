@@ -15,23 +15,27 @@ inline std::string faultLogIn(const std::string& folder) {
     return folder.empty() ? std::string() : folder + kFaultLogFile;
 }
 
-// Faults of the program, each on standard error and, with the time, on a line
-// of a log file: a blind player never hears standard error, but whoever helps
-// them can read the file later. The file is private to the user, never
-// followed through a link, and bounded: past `maxBytes` it is begun anew and
-// the one before is kept beside it with ".old" added.
+// A fault in one line: what was running and what went wrong, whatever the
+// message holds.
+std::string faultText(const std::string& what, const std::string& message);
+
+// The program's faults, each with its time on a line of a log file: a blind
+// player never hears standard error, where the game tells them first, but
+// whoever helps them can read the file later. The file is private to the
+// user, never followed through a link, and bounded: past `maxBytes` it is
+// begun anew and the one before is kept beside it with ".old" added. Written
+// beside the game, never on its own thread: the log lies on the disk whose
+// failures it tells.
 class FaultLog {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     static constexpr size_t kDefaultMaxBytes = 64 * 1024;
 
-    // An empty `path` writes to standard error only. `maxBytes` is at least 2.
+    // An empty `path` writes nothing. `maxBytes` is at least 2.
     explicit FaultLog(std::string path, size_t maxBytes = kDefaultMaxBytes,
                       Clock now = std::chrono::system_clock::now);
 
-    // One fault: what was running and what went wrong. A fault just like the
-    // one before it is not written again, so that one that recurs at every
-    // tick neither floods the file nor pushes the first report out of it.
+    // Adds one fault to the file; says so on standard error when it cannot.
     void write(const std::string& what, const std::string& message);
 
     const std::string& path() const { return path_; }
@@ -42,7 +46,6 @@ private:
     std::string path_;
     size_t maxBytes_;
     Clock now_;
-    std::string last_;
 };
 
 }  // namespace plat

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "platform/files/fault_log.h"
 #include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
@@ -22,12 +26,19 @@ WriteOutcome outcomeOf(bool written, const WriteError& error) {
 
 // An emptied file is emptied for good: its flushed copy goes first, so that
 // no start, after a kill at any moment, finds the old game beside the
-// emptied file. A kill between the two leaves the file as it was, whole.
+// emptied file. A kill between the two leaves the file as it was, whole. A
+// copy that cannot go fails the emptying, the file left as it was: emptied
+// beside its old copy, the file would give way to it at the next start.
 bool placeEmptied(const std::string& path, FlushedCopies& copies, WriteError& error) {
     {
         std::lock_guard lock(copies.mutex);
+        const std::string copy = flushedCopyOf(path);
+        if (unlink(copy.c_str()) != 0 && errno != ENOENT) {
+            error.number = errno;
+            error.text = "cannot remove " + copy + ": " + std::strerror(error.number);
+            return false;
+        }
         copies.emptied.insert(path);
-        unlink(flushedCopyOf(path).c_str());
     }
     return placeFile(path, "", error);
 }
@@ -65,17 +76,34 @@ bool flushText(const FileText& file, FlushedCopies& copies, WriteError& error) {
 
 }  // namespace
 
-void placeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
-                      KeptState& state) {
+void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state) {
     for (const FileText& file : request.files) {
         WriteError error;
         state.files[file.path] = outcomeOf(placeText(file, copies, error), error);
+    }
+}
+
+std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& state) {
+    std::erase_if(files, [&state](const FileText& file) {
+        const auto outcome = state.files.find(file.path);
+        return outcome == state.files.end() || !outcome->second.written;
+    });
+    return files;
+}
+
+void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state) {
+    for (const FileText& file : request.files) {
+        WriteError error;
+        if (!flushText(file, copies, error)) state.files[file.path] = outcomeOf(false, error);
     }
     for (const FaultLine& fault : request.faults) {
         FaultLog(fault.log, FaultLog::kDefaultMaxBytes, [&fault] {
             return fault.when;
         }).write(fault.what, fault.message);
     }
+}
+
+void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state) {
     if (request.settings.empty()) return;
     bool stored = true;
     for (const SettingValue& s : request.settings) {
@@ -84,17 +112,12 @@ void placeKeepRequest(const KeepRequest& request, SettingsStore& settings, Flush
     state.settingsStored = stored;
 }
 
-void flushKeepRequest(const KeepRequest& request, FlushedCopies& copies, KeptState& state) {
-    for (const FileText& file : request.files) {
-        WriteError error;
-        if (!flushText(file, copies, error)) state.files[file.path] = outcomeOf(false, error);
-    }
-}
-
-void writeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
                       KeptState& state) {
-    placeKeepRequest(request, settings, copies, state);
-    flushKeepRequest(request, copies, state);
+    placeFiles(request, copies, state);
+    request.files = placedFiles(std::move(request.files), state);
+    flushFiles(request, copies, state);
+    storeSettings(request, settings, state);
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/settings_store.h"
@@ -25,7 +26,8 @@ struct SettingValue {
     std::string value;
 };
 
-// A line for the fault log, with the moment the fault was seen.
+// A line for the fault log, with the moment the fault was seen. Whoever
+// hands it over has written it to standard error already.
 struct FaultLine {
     std::string log;
     std::string what;
@@ -63,6 +65,10 @@ struct KeptState {
     std::map<std::string, WriteOutcome> files;
     // Whether the last settings written were stored.
     bool settingsStored = true;
+    // What is still being written: the files (or the log beside them), and
+    // the settings, whose store may lie on another disk.
+    bool filesPending = false;
+    bool settingsPending = false;
 };
 
 // What putting files in place and flushing them share: the files last put in
@@ -73,17 +79,20 @@ struct FlushedCopies {
     std::set<std::string> emptied;
 };
 
-// Puts each file of the request in place, without waiting for the disk
-// (found whole by the next start unless the power is cut), stores the
-// settings in `settings` and adds the fault lines. What happened goes to
-// `state`.
-void placeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
-                      KeptState& state);
-// Flushes what `placeKeepRequest` put in place: each file's text becomes its
-// flushed copy, on the disk. A flush that fails goes to `state`.
-void flushKeepRequest(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
-// Both, one after the other.
-void writeKeepRequest(const KeepRequest& request, SettingsStore& settings, FlushedCopies& copies,
+// Puts each file of the request in place, without waiting for the disk:
+// found whole by the next start unless the power is cut.
+void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+// Of `files`, those that `state` says were put in place: only they may
+// become flushed copies, or a copy could be newer than the file beside it,
+// which the next start takes when it reads whole.
+std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& state);
+// Flushes what `placeFiles` put in place, each file's text becoming its
+// flushed copy on the disk, and adds the fault lines to their logs.
+void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+// Stores the request's settings in `settings`.
+void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state);
+// All three, one after the other, on the caller's thread.
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
                       KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
@@ -95,17 +104,18 @@ public:
     // newer one for the same file (and a value to a newer one for the same
     // setting), so that keeps never queue up behind a slow disk.
     virtual void keep(KeepRequest request) = 0;
-    // Waits up to `milliseconds` (for good when negative) until everything
+    // Waits up to `milliseconds` (for good when negative) until every file
     // handed over is in place, found by the next start after a kill, or has
     // failed. True when it is. The flush to the disk may still follow.
     virtual bool waitUntilKept(int milliseconds) = 0;
     // What the writes made so far have left; never waits on the disk.
     virtual KeptState state() const = 0;
-    // True when everything handed over is in place, found by the next start
+    // True when every file handed over is in place, found by the next start
     // after a kill, or has failed; never waits on the disk.
     virtual bool placed() const { return true; }
-    // As waitUntilKept(), until everything handed over is on the disk too:
-    // what leaving waits for, so that a power cut after it loses nothing.
+    // As waitUntilKept(), until everything handed over, settings and fault
+    // lines too, is on the disk or has failed: what leaving waits for, so
+    // that a power cut after it loses nothing.
     virtual bool waitUntilFlushed(int milliseconds) { return waitUntilKept(milliseconds); }
 };
 
@@ -115,7 +125,7 @@ class InlineFileKeeper : public FileKeeper {
 public:
     explicit InlineFileKeeper(SettingsStore& settings) : settings_(settings) {}
     void keep(KeepRequest request) override {
-        writeKeepRequest(request, settings_, copies_, state_);
+        writeKeepRequest(std::move(request), settings_, copies_, state_);
     }
     bool waitUntilKept(int) override { return true; }
     KeptState state() const override { return state_; }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace plat {
 
@@ -36,15 +37,7 @@ void merge(KeepRequest& pending, KeepRequest&& request) {
     for (FaultLine& fault : request.faults) pending.faults.push_back(std::move(fault));
 }
 
-// What one step made of the request goes over what the steps before left:
-// the files it wrote, and the settings when it had any.
-void takeOutcome(KeptState& state, KeptState&& step, const KeepRequest& request) {
-    for (auto& [path, outcome] : step.files) state.files[path] = std::move(outcome);
-    if (!request.settings.empty()) state.settingsStored = step.settingsStored;
-}
-
-// One step of the writing, done on its own thread: what waits for it, and
-// whether it is at it.
+// One step of the writing: what waits for it, and whether it is at it.
 struct Stage {
     FileKeeperThread::Writer write;
     KeepRequest pending;
@@ -52,6 +45,10 @@ struct Stage {
     bool writing = false;
     bool done = false;
     bool idle() const { return !handedOver && !writing; }
+    void hand(KeepRequest&& request) {
+        merge(pending, std::move(request));
+        handedOver = true;
+    }
 };
 
 }  // namespace
@@ -61,67 +58,44 @@ struct FileKeeperThread::Shared {
     std::condition_variable changed;
     Stage place;
     Stage flush;
+    Stage store;
     bool stopping = false;
-    // The keeper has ended without them: what the steps were given to write
-    // with beside the disk (the settings store) may be gone.
-    bool letGo = false;
     KeptState state;
 
+    bool filesIdle() const { return place.idle() && flush.idle(); }
     bool placedAll() const { return place.idle(); }
-    bool flushedAll() const { return place.idle() && flush.idle(); }
-    bool bothDone() const { return place.done && flush.done; }
+    bool flushedAll() const { return filesIdle() && store.idle(); }
 
-    // Takes what waits for `stage` and writes it; what was written goes to
-    // `next`, when there is one. Ends once stopping with nothing left, and
-    // for the flush only after the placing has ended.
+    // Takes what waits for `stage` and writes it; the files it put in place
+    // go on to `next`, when there is one. Ends once stopping with nothing
+    // left, and only after `before` has ended.
     void run(Stage& stage, Stage* next, const Stage* before) {
         std::unique_lock lock(mutex);
         while (true) {
             changed.wait(lock, [&] {
-                return stage.handedOver || letGo ||
-                       (stopping && (before == nullptr || before->done));
+                return stage.handedOver || (stopping && (before == nullptr || before->done));
             });
-            // Let go, nothing more is begun: the program is ending without it.
-            if (!stage.handedOver || letGo) break;
-            KeepRequest request = std::move(stage.pending);
-            stage.pending = {};
+            if (!stage.handedOver) break;
+            KeepRequest request = std::exchange(stage.pending, {});
             stage.handedOver = false;
             stage.writing = true;
             // Written outside the lock, so that the game reads the last state
             // and hands more over while the disk is slow.
             lock.unlock();
             KeptState step;
-            write(stage, request, step);
+            if (stage.write) stage.write(request, step);
             lock.lock();
-            takeOutcome(state, std::move(step), request);
+            for (auto& [path, outcome] : step.files) state.files[path] = std::move(outcome);
+            if (!request.settings.empty()) state.settingsStored = step.settingsStored;
             stage.writing = false;
-            if (next != nullptr && !request.files.empty()) {
-                request.settings.clear();
-                request.faults.clear();
-                merge(next->pending, std::move(request));
-                next->handedOver = true;
+            if (next != nullptr) {
+                std::vector<FileText> placed = placedFiles(std::move(request.files), step);
+                if (!placed.empty()) next->hand({std::move(placed), {}, {}});
             }
             changed.notify_all();
         }
         stage.done = true;
         changed.notify_all();
-    }
-
-    // The files and fault lines first, then the settings, unless the keeper
-    // was let go while the disk held the files.
-    void write(Stage& stage, const KeepRequest& request, KeptState& step) {
-        if (!stage.write) return;
-        if (request.settings.empty()) {
-            stage.write(request, step);
-            return;
-        }
-        KeepRequest settings{{}, request.settings, {}};
-        if (!request.files.empty() || !request.faults.empty()) {
-            stage.write({request.files, {}, request.faults}, step);
-            std::lock_guard lock(mutex);
-            if (letGo) return;
-        }
-        stage.write(settings, step);
     }
 
     bool waitFor(int milliseconds, bool (Shared::*ready)() const) {
@@ -137,56 +111,49 @@ struct FileKeeperThread::Shared {
 
 FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings) {
     auto copies = std::make_shared<FlushedCopies>();
-    return {[&settings, copies](const KeepRequest& request, KeptState& state) {
-                placeKeepRequest(request, settings, *copies, state);
+    return {[copies](const KeepRequest& request, KeptState& state) {
+                placeFiles(request, *copies, state);
             },
             [copies](const KeepRequest& request, KeptState& state) {
-                flushKeepRequest(request, *copies, state);
+                flushFiles(request, *copies, state);
+            },
+            [&settings](const KeepRequest& request, KeptState& state) {
+                storeSettings(request, settings, state);
             }};
 }
 
 FileKeeperThread::FileKeeperThread(SettingsStore& settings)
     : FileKeeperThread(diskSteps(settings)) {}
 
-FileKeeperThread::FileKeeperThread(Writer place) : FileKeeperThread(Steps{std::move(place), {}}) {}
-
-FileKeeperThread::FileKeeperThread(Steps steps)
-    : shared_(std::make_shared<Shared>()), endWaitMs_(steps.endWaitMs) {
-    shared_->place.write = std::move(steps.place);
-    shared_->flush.write = std::move(steps.flush);
-    // Each thread holds the shared state itself: a thread let go at the end
-    // may return from the disk after the keeper is gone.
-    placer_ =
-        std::thread([shared = shared_] { shared->run(shared->place, &shared->flush, nullptr); });
-    flusher_ =
-        std::thread([shared = shared_] { shared->run(shared->flush, nullptr, &shared->place); });
+FileKeeperThread::FileKeeperThread(Steps steps) : shared_(std::make_unique<Shared>()) {
+    Shared& shared = *shared_;
+    shared.place.write = std::move(steps.place);
+    shared.flush.write = std::move(steps.flush);
+    shared.store.write = std::move(steps.store);
+    placer_ = std::thread([&shared] { shared.run(shared.place, &shared.flush, nullptr); });
+    flusher_ = std::thread([&shared] { shared.run(shared.flush, nullptr, &shared.place); });
+    storer_ = std::thread([&shared] { shared.run(shared.store, nullptr, nullptr); });
 }
 
 FileKeeperThread::~FileKeeperThread() {
-    bool done;
     {
-        std::unique_lock lock(shared_->mutex);
+        std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
-        shared_->changed.notify_all();
-        done = shared_->changed.wait_for(lock, std::chrono::milliseconds(endWaitMs_),
-                                         [this] { return shared_->bothDone(); });
-        shared_->letGo = !done;
     }
     shared_->changed.notify_all();
-    if (done) {
-        placer_.join();
-        flusher_.join();
-    } else {
-        placer_.detach();
-        flusher_.detach();
-    }
+    placer_.join();
+    flusher_.join();
+    storer_.join();
 }
 
 void FileKeeperThread::keep(KeepRequest request) {
     {
         std::lock_guard lock(shared_->mutex);
-        merge(shared_->place.pending, std::move(request));
-        shared_->place.handedOver = true;
+        Shared& shared = *shared_;
+        if (!request.files.empty()) shared.place.hand({std::move(request.files), {}, {}});
+        // The log waits for no placing: nothing said depends on it.
+        if (!request.faults.empty()) shared.flush.hand({{}, {}, std::move(request.faults)});
+        if (!request.settings.empty()) shared.store.hand({{}, std::move(request.settings), {}});
     }
     shared_->changed.notify_all();
 }
@@ -201,7 +168,10 @@ bool FileKeeperThread::waitUntilFlushed(int milliseconds) {
 
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
-    return shared_->state;
+    KeptState state = shared_->state;
+    state.filesPending = !shared_->filesIdle();
+    state.settingsPending = !shared_->store.idle();
+    return state;
 }
 
 bool FileKeeperThread::placed() const {

@@ -13,8 +13,20 @@
 namespace plat {
 
 std::optional<std::string> readSmallFile(const std::string& path, size_t maxBytes) {
+    bool unreadable = false;
+    return readSmallFile(path, maxBytes, unreadable);
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, size_t maxBytes,
+                                         bool& unreadable) {
+    unreadable = false;
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) {
+        // A link in the file's place is refused as missing; anything else
+        // that keeps it shut is the disk's, or the file's own, fault.
+        unreadable = errno != ENOENT && errno != ENOTDIR && errno != ELOOP;
+        return std::nullopt;
+    }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -28,6 +40,7 @@ std::optional<std::string> readSmallFile(const std::string& path, size_t maxByte
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             close(fd);
+            unreadable = true;
             return std::nullopt;
         }
         if (n == 0) break;

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files/file_read.h"
 #include "platform/files/regular_file.h"
 
 namespace plat {
@@ -91,13 +90,6 @@ bool renameOver(const std::string& temp, const std::string& path, WriteError& er
 bool placeFile(const std::string& path, const std::string& bytes, WriteError& error) {
     const std::optional<std::string> temp = writeTemporary(path, bytes, false, error);
     return temp && renameOver(*temp, path, error);
-}
-
-bool replaceFile(const std::string& path, const std::string& bytes, WriteError& error) {
-    const std::optional<std::string> temp = writeTemporary(path, bytes, true, error);
-    if (!temp || !renameOver(*temp, path, error)) return false;
-    syncFolderOf(path);
-    return true;
 }
 
 }  // namespace plat

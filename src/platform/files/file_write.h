@@ -35,10 +35,4 @@ bool renameOver(const std::string& temp, const std::string& path, WriteError& er
 // new text whole. Only a power cut may still take it back, or leave it short.
 bool placeFile(const std::string& path, const std::string& bytes, WriteError& error);
 
-// Replaces the file at `path` with `bytes` so that a crash, a power cut or a
-// full disk leaves either the old file or the new one whole: the new content
-// is flushed to the disk before it is renamed over the old, and the folder is
-// flushed after. The old file stays when that cannot be done.
-bool replaceFile(const std::string& path, const std::string& bytes, WriteError& error);
-
 }  // namespace plat

@@ -18,6 +18,9 @@ public:
     virtual void SleepDroppingInput(int milliseconds) = 0;
     // Seconds since midnight, local time.
     virtual double Timer() = 0;
+    // Seconds on a clock that only runs forward, from a moment of its own:
+    // what a wait measures, however the time of day is set meanwhile.
+    virtual double Elapsed() = 0;
     // Screen size in twips.
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

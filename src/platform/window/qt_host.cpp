@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
+#include <chrono>
 
 #include "platform/window/screen_twips.h"
 
@@ -30,6 +31,11 @@ void QtHost::SleepDroppingInput(int milliseconds) {
 
 double QtHost::Timer() {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+double QtHost::Elapsed() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 int QtHost::screenWidth() const {

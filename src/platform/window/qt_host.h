@@ -14,6 +14,7 @@ public:
     void Sleep(int milliseconds) override;
     void SleepDroppingInput(int milliseconds) override;
     double Timer() override;
+    double Elapsed() override;
     int screenWidth() const override;
     int screenHeight() const override;
     void End() override;
