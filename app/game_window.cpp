@@ -9,7 +9,9 @@
 #include "platform/files/resources.h"
 
 GameWindow::GameWindow(Blackjack& form, plat::HoldGate& gate)
-    : form_(form), gate_(gate), guard_(form), canvas_(form.ctl.Controls) {
+    : form_(form), gate_(gate), guard_(form), canvas_(form.ctl.Controls), gone_(canvas_, [this] {
+          if (onWindowGone) onWindowGone();
+      }) {
     // No caption bar is shown, but the task switcher and screen readers announce the title.
     canvas_.setWindowTitle(QStringLiteral("Pontivar"));
     canvas_.setWindowIcon(QIcon(QString::fromStdString(plat::embeddedPicture("design", "icon"))));

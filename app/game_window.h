@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "event_guard.h"
 #include "platform/window/canvas.h"
 #include "platform/window/hold_gate.h"
+#include "platform/window/window_gone_watch.h"
 
 class Blackjack;
 
@@ -23,6 +25,11 @@ public:
     void show(bool activate = true);
     plat::Canvas& canvas() { return canvas_; }
 
+    // The window was destroyed by another program on the display: no close
+    // was asked for and none can be, and nothing of the game is seen or
+    // typed into any more. Called once.
+    std::function<void()> onWindowGone;
+
 private:
     void tick();
     // A close that came while the game was held, taken now that it is not.
@@ -33,6 +40,8 @@ private:
     // Faults of the window's events go to the game's log.
     EventGuard guard_;
     plat::Canvas canvas_;
+    // Watches the canvas; declared after it, so that it stops watching first.
+    plat::WindowGoneWatch gone_;
     QTimer engine_;
     bool activated_ = false;
     bool closePending_ = false;

@@ -26,9 +26,10 @@
 namespace {
 
 // The status of a program ended by a signal, as a shell reports one killed
-// by it; here the program has ended cleanly all the same.
+// by it; here the program has ended cleanly all the same. An end that no
+// signal asked for (the window gone) is a close's: 0.
 int endedOnRequest(int signal) {
-    return 128 + signal;
+    return signal != 0 ? 128 + signal : 0;
 }
 
 // Printed, said and shown: a player who cannot see the box hears why the
@@ -134,6 +135,12 @@ int main(int argc, char** argv) {
     int status = 0;
     if (!host.ended()) {
         GameWindow window(form, gate);
+        // A window destroyed from outside is a close that cannot ask: the
+        // game is kept silently at the end, as for a request to end.
+        window.onWindowGone = [&host, &endOnRequest] {
+            host.requestEnd();
+            endOnRequest.start();
+        };
         window.show();
         status = app.exec();
     }

@@ -23,20 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace real_program;
 
-// `env` with the calls of `calls` on the paths `names` held (see the
-// preloaded disk), once `from` exists when one is given.
-QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString& names,
-                                  const QString& calls, const fs::path& from = {}) {
-    env.insert("LD_PRELOAD", PONTIVAR_HELD_DISK);
-    env.insert("PONTIVAR_HELD_NAME", names);
-    env.insert("PONTIVAR_HELD_CALLS", calls);
-    if (!from.empty()) env.insert("PONTIVAR_HELD_FROM", QString::fromStdString(from.string()));
-    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
-    const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
-    return env;
-}
-
 // Every file of the game's own, the log, the settings, and the game's folder
 // itself: a network home gone away.
 constexpr const char* kWholeHome = "tovrikblackjack:pontivar.log:Tovrik.conf:/pontivar$";

@@ -22,18 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace real_program;
 
-// `env` with every flush and rename of the saved game held for good; `mark`
-// is made once the program waits on one.
-QProcessEnvironment onHeldDisk(QProcessEnvironment env, const fs::path& mark) {
-    env.insert("LD_PRELOAD", PONTIVAR_HELD_DISK);
-    env.insert("PONTIVAR_HELD_NAME", kSavedGameFile);
-    env.insert("PONTIVAR_HELD_MARK", QString::fromStdString(mark.string()));
-    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
-    const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
-    return env;
-}
-
 std::optional<std::string> savedGame(const Home& home) {
     return plat::readSmallFile(home.cache() / kSavedGameFile, 1 << 20);
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "flow/saved_files.h"
 #include "platform/files/file_write.h"
@@ -91,7 +92,11 @@ inline bool finishes(QProcess& program) {
 inline QString startXvfb(QProcess& server) {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) return {};
-    server.start(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // Without -noreset the server starts afresh each time its last client
+    // leaves (a look at its windows, the game's own check that it opens),
+    // and a program that connects meanwhile is turned away.
+    server.start(
+        xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-noreset", "-nolisten", "tcp"});
     QByteArray display;
     while (!display.contains('\n') && server.waitForReadyRead(10000)) {
         display += server.readAllStandardOutput();
@@ -183,6 +188,70 @@ inline QProcessEnvironment onDisplay(const Home& home, const QString& display) {
     return env;
 }
 
+// `env` with the preloaded disk that does not answer: the calls of `calls`
+// (see held_disk_preload.cpp) on the paths that match `names` held, once
+// `from` exists when one is given.
+inline QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString& names,
+                                         const QString& calls,
+                                         const std::filesystem::path& from = {}) {
+    env.insert("LD_PRELOAD", PONTIVAR_HELD_DISK);
+    env.insert("PONTIVAR_HELD_NAME", names);
+    env.insert("PONTIVAR_HELD_CALLS", calls);
+    if (!from.empty()) env.insert("PONTIVAR_HELD_FROM", QString::fromStdString(from.string()));
+    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
+    return env;
+}
+
+// `env` with every flush and rename of the saved game held for good; `mark`
+// is made once the program waits on one.
+inline QProcessEnvironment onHeldDisk(QProcessEnvironment env, const std::filesystem::path& mark) {
+    env = onFailingDisk(std::move(env), kSavedGameFile, "all");
+    env.insert("PONTIVAR_HELD_MARK", QString::fromStdString(mark.string()));
+    return env;
+}
+
+// The X id ("0x...") of the window of exactly that title on `display`, once
+// `owner` has shown it; a look that does not answer in time is taken again.
+inline void awaitWindowId(QProcess& owner, const QString& display, const QString& title,
+                          QString& id) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        // Its state is only brought up to date by a wait.
+        owner.waitForFinished(0);
+        ASSERT_EQ(owner.state(), QProcess::Running) << errorOutput(owner);
+        QProcess look;
+        look.start("xwininfo", {"-display", display, "-name", title});
+        if (look.waitForFinished(kLookMs)) {
+            const QString said = look.readAllStandardOutput();
+            const qsizetype at = said.indexOf("Window id: ");
+            if (at >= 0) {
+                id = said.mid(at + 11).section(' ', 0, 0);
+                return;
+            }
+        } else {
+            look.kill();
+            look.waitForFinished();
+        }
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "no window \"" << title.toStdString() << "\"";
+        QThread::msleep(50);
+    }
+}
+
+// Destroys the window `id` from a connection of its own, as another program
+// on the display would: no close is asked for.
+inline void destroyWindow(const QString& typer, const QString& display, const QString& id) {
+    QProcess closer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display);
+    closer.setProcessEnvironment(env);
+    closer.start(typer, {"windowclose", id});
+    ASSERT_TRUE(closer.waitForFinished(kPatienceMs));
+    ASSERT_EQ(closer.exitCode(), 0) << closer.readAllStandardError().toStdString();
+}
+
 // Starts the game with `env` (from onDisplay) and waits until its window is
 // on `display`.
 inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display) {
@@ -196,6 +265,7 @@ inline void startShown(QProcess& game, const QProcessEnvironment& env, const QSt
         ASSERT_LT(waited.elapsed(), kPatienceMs)
             << "the window never came; looks at the display that did not answer: " << slowLooks
             << "; the game said: " << errorOutput(game);
+        game.waitForFinished(0);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
         QThread::msleep(50);
     }
