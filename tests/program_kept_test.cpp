@@ -32,6 +32,26 @@ size_t traceLine(const std::vector<std::string>& lines, size_t from, const std::
     return lines.size();
 }
 
+// A call that another thread's call interrupted in the trace is written as
+// "PID call(... <unfinished ...>" and later "PID <... call resumed>...": each
+// is made whole again on its first line, so that a call and its result are read
+// together whichever of the writer's threads made it.
+void joinResumedCalls(std::vector<std::string>& lines) {
+    const std::string unfinished = " <unfinished ...>";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].ends_with(unfinished)) continue;
+        const std::string pid = lines[i].substr(0, lines[i].find(' ') + 1);
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const size_t resumed = lines[j].find(" resumed>");
+            if (!lines[j].starts_with(pid) || resumed == std::string::npos) continue;
+            lines[i].resize(lines[i].size() - unfinished.size());
+            lines[i] += lines[j].substr(resumed + std::string(" resumed>").size());
+            lines[j].clear();
+            break;
+        }
+    }
+}
+
 // A rename is on the disk only once its folder is: each saved file is
 // renamed into place and then its folder flushed, so that a power cut after
 // the save cannot bring the old game back.
@@ -68,6 +88,7 @@ TEST(ProgramKept, EachSaveIsFlushedWithItsFolder) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
+    joinResumedCalls(lines);
 
     const std::string folder = "\"" + home.cache().string() + "\"";
     for (const char* name : {kSavedGameFile, kPreferencesFile}) {
