@@ -119,6 +119,10 @@ TEST(ProgramStart, TheDisplayEndingKeepsTheGame) {
     server.terminate();
     ASSERT_TRUE(server.waitForFinished(kPatienceMs));
     ASSERT_TRUE(finishes(running)) << "the game hung: " << errorOutput(running);
+    // What the program said as it ended tells which thread Qt ended it on.
+    SCOPED_TRACE("ended with " + std::to_string(running.exitCode()) + " (" +
+                 (running.exitStatus() == QProcess::CrashExit ? "a crash" : "an exit") +
+                 "), saying: " + errorOutput(running));
     expectKeptGameOf146(home);
 }
 

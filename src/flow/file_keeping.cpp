@@ -121,7 +121,7 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
         outcome.notice += "The voice settings could not be stored: the disk does not answer.";
         if (!outcome.detail.empty()) outcome.detail += "\n";
         outcome.detail +=
-            "cannot write " + svc.settings.location("Tovrik") + ": the disk does not answer.";
+            "cannot write " + svc.settings.location("Tovrik") + ": the disk does not answer";
     }
     outcome.filesKept = false;
     return outcome;
