@@ -45,7 +45,14 @@ void joinResumedCalls(std::vector<std::string>& lines) {
             const size_t resumed = lines[j].find(" resumed>");
             if (!lines[j].starts_with(pid) || resumed == std::string::npos) continue;
             lines[i].resize(lines[i].size() - unfinished.size());
-            lines[i] += lines[j].substr(resumed + std::string(" resumed>").size());
+            // The result comes padded to a column: ")        = 0".
+            std::string rest = lines[j].substr(resumed + std::string(" resumed>").size());
+            const size_t equals = rest.find(" = ");
+            if (equals != std::string::npos) {
+                const size_t end = rest.find_last_not_of(' ', equals);
+                rest = rest.substr(0, end + 1) + rest.substr(equals);
+            }
+            lines[i] += rest;
             lines[j].clear();
             break;
         }
