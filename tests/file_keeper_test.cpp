@@ -148,11 +148,7 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
     {
         HeldDisk storing;
         plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
-        steps.store = [&storing, store = steps.store](const plat::KeepRequest& r,
-                                                      plat::KeptState& state) {
-            storing.write(r);
-            store(r, state);
-        };
+        steps.store = heldBy(std::move(steps.store), storing);
         plat::FileKeeperThread keeper(std::move(steps));
         keeper.keep(request);
         ASSERT_TRUE(keeper.waitUntilKept(10000)) << "the placing waited for the settings";

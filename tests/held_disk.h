@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/files/file_keeper_thread.h"
@@ -38,28 +39,28 @@ struct HeldDisk {
     }
 };
 
+// `step` held by `disk` first: a disk that takes seconds, or for ever, to
+// take what that step writes.
+inline plat::FileKeeperThread::Writer heldBy(plat::FileKeeperThread::Writer step, HeldDisk& disk) {
+    return [&disk, write = std::move(step)](const plat::KeepRequest& r, plat::KeptState& state) {
+        disk.write(r);
+        write(r, state);
+    };
+}
+
 // `steps` with every flush held by `disk` first: a disk that puts files in
 // place at once but takes seconds, or for ever, to flush them.
 inline plat::FileKeeperThread::Steps holdingFlushes(plat::FileKeeperThread::Steps steps,
                                                     HeldDisk& disk) {
-    steps.flush = [&disk, flush = std::move(steps.flush)](const plat::KeepRequest& r,
-                                                          plat::KeptState& state) {
-        disk.write(r);
-        flush(r, state);
-    };
+    steps.flush = heldBy(std::move(steps.flush), disk);
     return steps;
 }
 
-// `steps` with each of them held by `disk` first: a disk that takes seconds,
-// or for ever, to take anything.
+// `steps` with each of them held by `disk` first.
 inline plat::FileKeeperThread::Steps holdingAll(plat::FileKeeperThread::Steps steps,
                                                 HeldDisk& disk) {
     for (plat::FileKeeperThread::Writer* step : {&steps.place, &steps.flush, &steps.store}) {
-        *step = [&disk, write = std::move(*step)](const plat::KeepRequest& r,
-                                                  plat::KeptState& state) {
-            disk.write(r);
-            write(r, state);
-        };
+        *step = heldBy(std::move(*step), disk);
     }
     return steps;
 }
