@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -46,6 +47,10 @@ void showError(const std::string& message, plat::Voice* voice, const int& reques
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A display that goes while the game writes to it breaks the pipe: the
+    // write fails, and the window system's end runs, keeping the game, as
+    // for any display lost. By default the signal would kill it on the spot.
+    std::signal(SIGPIPE, SIG_IGN);
     // A request to end is taken from the very start; until the game runs it
     // ends the program at once.
     plat::TerminationSignal::catchRequests();
