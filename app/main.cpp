@@ -1,14 +1,12 @@
 // Pontivar: a blackjack table that a blind player follows by ear.
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <memory>
 
 #include "flow/blackjack.h"
-#include "game_keeper.h"
 #include "game_window.h"
 #include "platform/files/user_folder.h"
 #include "platform/process/heap_tuning.h"
@@ -26,20 +24,13 @@
 
 namespace {
 
-// The status of a program ended by a signal, as a shell reports one killed
-// by it; here the program has ended cleanly all the same. An end that no
-// signal asked for (the window gone) is a close's: 0.
-int endedOnRequest(int signal) {
-    return signal != 0 ? 128 + signal : 0;
-}
-
 // Printed, said and shown: a player who cannot see the box hears why the
 // game does not start, before the box takes the keyboard. A request to end
-// that comes meanwhile ends the speech and the box (`request` set).
-void showError(const std::string& message, plat::Voice* voice, const int& request) {
+// that comes meanwhile ends the speech and the box.
+void showError(const std::string& message, plat::Voice* voice, const ProgramEnd& end) {
     std::fprintf(stderr, "pontivar: %s\n", message.c_str());
     if (voice != nullptr && voice->Count() > 0) voice->Speak(message, true);
-    if (request == 0 && QGuiApplication::platformName() != "offscreen") {
+    if (end.request() == 0 && QGuiApplication::platformName() != "offscreen") {
         QMessageBox::critical(nullptr, QString(), QString::fromStdString(message));
     }
 }
@@ -68,7 +59,6 @@ int main(int argc, char** argv) {
         qtArgc = 1;  // nor may an argument choose a platform
     }
     QApplication app(qtArgc, argv);
-    plat::TerminationSignal termination;
 
     std::string folderError;
     std::string folder = plat::GetUserFolder(folderError);
@@ -82,48 +72,25 @@ int main(int argc, char** argv) {
     }
 
     RealServices real(folder, folderError);
-    plat::HoldGate& gate = real.gate;
     plat::AudioOut& audio = real.audio;
     const std::unique_ptr<plat::EspeakVoice>& voice = real.voice;
     const std::string& voiceError = real.voiceError;
     plat::QtHost& host = real.host;
 
-    // Asked to end, the program ends cleanly, but only once the game has run
-    // its first tick: a start that hangs, or a game that never ticks, is
-    // then seen to fail by whoever asked. A start that has failed ends at once.
-    QTimer endOnRequest;
-    endOnRequest.setInterval(100);
-    int request = 0;
-    bool startFailed = false;
     Blackjack form(real.services);
-    QObject::connect(&endOnRequest, &QTimer::timeout, [&form, &request] {
-        if (form.flow.mode != Startup) QCoreApplication::exit(endedOnRequest(request));
-    });
-    QObject::connect(&termination, &plat::TerminationSignal::received,
-                     [&endOnRequest, &request, &startFailed, &gate, &host](int signal) {
-                         if (request == 0) request = signal;
-                         if (startFailed) {
-                             // Ends the speech's hold and any box's own loop.
-                             gate.releaseAll();
-                             QCoreApplication::exit(endedOnRequest(request));
-                             return;
-                         }
-                         // A save waiting on a slow disk gives way: the end
-                         // keeps what it can, for a few seconds at most.
-                         host.requestEnd();
-                         endOnRequest.start();
-                     });
+    // From here on every way out leaves through the end.
+    ProgramEnd end(app, form, host, real.gate);
     auto failStart = [&](const std::string& message) {
-        startFailed = true;
-        showError(message, voice.get(), request);
+        end.startFailed();
+        showError(message, voice.get(), end);
         audio.stopAll();
-        return request != 0 ? endedOnRequest(request) : 1;
+        return end.leave(end.statusOr(1));
     };
 
-    // Nothing of the game is handed to the writer before the form loads;
-    // from then on every way out leaves through the writer's bound.
     if (!noWindow.empty()) return failStart("Pontivar cannot start: " + noWindow + ".");
-    if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) return 0;
+    if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) {
+        return end.leave(0);
+    }
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
         return failStart("Pontivar cannot start: " + instance->error() + ".");
     }
@@ -132,23 +99,17 @@ int main(int argc, char** argv) {
     } catch (const StartupError& e) {
         std::string message = e.what();
         if (voice == nullptr && !voiceError.empty()) message += " (" + voiceError + ")";
-        return leaveProgram(form, failStart(message));
+        return failStart(message);
     }
-
-    GameKeeper keeper(app, form);
+    end.gameLoaded();
 
     int status = 0;
     if (!host.ended()) {
-        GameWindow window(form, gate);
-        // A window destroyed from outside is a close that cannot ask: the
-        // game is kept silently at the end, as for a request to end.
-        window.onWindowGone = [&host, &endOnRequest] {
-            host.requestEnd();
-            endOnRequest.start();
-        };
+        GameWindow window(form, real.gate);
+        window.onWindowGone = [&end] { end.windowGone(); };
         window.show();
         status = app.exec();
     }
     audio.stopAll();
-    return leaveProgram(form, status);
+    return end.leave(status);
 }

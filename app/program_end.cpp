@@ -1,9 +1,32 @@
 #include "program_end.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "flow/blackjack.h"
+#include "platform/window/hold_gate.h"
+#include "platform/window/host.h"
+
+namespace {
+
+// Qt ends the program with exit() when the display goes, from inside its own
+// code: only a handler run by exit() is left to keep the game. Null when no
+// end is set up, so that a program ending as it should keeps nothing twice.
+ProgramEnd* theEnd = nullptr;
+std::thread::id gameThread;
+
+void endAtExit() {
+    // Another thread ending the program cannot touch the game's state.
+    if (theEnd == nullptr || std::this_thread::get_id() != gameThread) return;
+    theEnd->displayLost();
+}
+
+}  // namespace
 
 void endNow(int status) {
     // Not every stream: a writer held in the middle of a write may hold its
@@ -12,7 +35,105 @@ void endNow(int status) {
     std::_Exit(status);
 }
 
-int leaveProgram(Blackjack& form, int status) {
-    if (!form.waitAtTheEnd()) endNow(status);
+ProgramEnd::ProgramEnd(QGuiApplication& app, Blackjack& form, plat::Host& host,
+                       plat::HoldGate& gate, ExitNow exitNow)
+    : form_(form), host_(host), gate_(gate), exitNow_(std::move(exitNow)) {
+    connect(&termination_, &plat::TerminationSignal::received, this, &ProgramEnd::requestToEnd);
+    connect(&app, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { saveRequested(); });
+    endOnRequest_.setInterval(100);
+    connect(&endOnRequest_, &QTimer::timeout, this, [this] {
+        if (form_.flow.mode != Startup) QCoreApplication::exit(statusOr(0));
+    });
+}
+
+void ProgramEnd::gameLoaded() {
+    loaded_ = true;
+    // exit() runs its handlers last registered first: registered now, this
+    // one runs before the ends of what the game's loading set up in the
+    // libraries (the settings' store among them), which the writer still
+    // uses as the game is kept.
+    static const bool registered = std::atexit(endAtExit) == 0;
+    if (registered) {
+        theEnd = this;
+        gameThread = std::this_thread::get_id();
+    }
+}
+
+ProgramEnd::~ProgramEnd() {
+    if (theEnd == this) theEnd = nullptr;
+}
+
+void ProgramEnd::requestToEnd(int signal) {
+    if (request_ == 0) request_ = signal;
+    if (startFailed_) {
+        // Ends the speech's hold and any box's own loop: there is no game
+        // to keep.
+        gate_.releaseAll();
+        QCoreApplication::exit(statusOr(0));
+        return;
+    }
+    askToEnd();
+}
+
+void ProgramEnd::windowGone() {
+    askToEnd();
+}
+
+void ProgramEnd::askToEnd() {
+    beginEnd();
+    host_.requestEnd();
+    endOnRequest_.start();
+}
+
+void ProgramEnd::beginEnd() {
+    if (ending_) return;
+    ending_ = true;
+    const double now = host_.Elapsed();
+    if (!deadline_ || *deadline_ <= now) deadline_ = now + kBoundSeconds;
+}
+
+int ProgramEnd::msLeft() {
+    const double left = *deadline_ - host_.Elapsed();
+    return left > 0 ? static_cast<int>(left * 1000) : 0;
+}
+
+void ProgramEnd::saveRequested() {
+    if (!ending_) {
+        // The program may go on (the logout cancelled): a later end, past
+        // this bound, has one of its own.
+        const double now = host_.Elapsed();
+        if (!deadline_ || *deadline_ <= now) deadline_ = now + kBoundSeconds;
+    }
+    keepWithinBound();
+}
+
+void ProgramEnd::keepWithinBound() {
+    plat::FileKeeper& files = form_.svc.files;
+    if (!loaded_) {
+        // Nothing of the game yet: only what was handed over, its faults.
+        if (!files.waitUntilOnDisk(msLeft())) files.giveUp();
+        return;
+    }
+    // Whoever helps the player learns what could not be kept.
+    const Blackjack::SaveOutcome saved = form_.Form_Unload(msLeft());
+    if (saved.notice.empty()) return;
+    form_.logFault("end",
+                   saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")");
+    files.waitUntilOnDisk(std::max(msLeft(), kLogLineMs));
+}
+
+void ProgramEnd::displayLost() {
+    // What exit() goes on to tear down (Qt's own state, the settings' store
+    // among it) may still be in use by the writer, or the sound: the game
+    // is kept, nothing else is left to do.
+    leave(kDisplayLostStatus);
+    exitNow_(kDisplayLostStatus);
+}
+
+int ProgramEnd::leave(int status) {
+    beginEnd();
+    keepWithinBound();
+    if (!form_.svc.files.waitUntilOnDisk(0)) exitNow_(status);
     return status;
 }

@@ -1,6 +1,18 @@
 #pragma once
 
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "platform/process/termination_signal.h"
+
 class Blackjack;
+class QGuiApplication;
+namespace plat {
+class HoldGate;
+class Host;
+}  // namespace plat
 
 // Leaves at once with `status`, running nothing the program set up to run
 // at its end: no destructor, no handler of the libraries, no thread of the
@@ -8,7 +20,91 @@ class Blackjack;
 // standard error never holds anything back.
 [[noreturn]] void endNow(int status);
 
-// The program's last word on the writer: `status` once it has nothing left
-// to write, within the end's bound; a writer still at work then is left to
-// the system, and the program ends at once with endNow().
-int leaveProgram(Blackjack& form, int status);
+// The one way out of the program. Every end comes through here: the
+// player's own leave (F12, a close) once the event loop has returned, a
+// request to end (SIGTERM, SIGINT, SIGHUP), the desktop's save request as it
+// logs out, the window destroyed by another program, the display lost (Qt
+// ends the program with exit(), from inside its own code; a broken pipe to
+// the display comes the same way), a start that cannot go on, and the
+// return from main. What the player chose as they left is the game's own
+// (kept, emptied, left unsaved) and no way out here undoes it. The end gives
+// the disk one bound, begun once and shared by every wait of the end, then
+// leaves: the usual way when the writer has nothing left, at once when a
+// part of it is still at work, so that nothing it uses is torn down under it.
+// Only one may exist at a time.
+class ProgramEnd : public QObject {
+public:
+    // How long an end that cannot ask the player gives the disk: whoever
+    // asked will not wait much longer before killing the program.
+    static constexpr double kBoundSeconds = 3.0;
+    // A moment more for the end's own line in the log, when the part of the
+    // writer that appends it answers: without it, a bound spent on a hung
+    // settings store would leave no word of what was lost.
+    static constexpr int kLogLineMs = 500;
+    // What Qt ends the program with when the display goes.
+    static constexpr int kDisplayLostStatus = 1;
+
+    // How the program leaves while a writer is still at work.
+    using ExitNow = std::function<void(int status)>;
+
+    ProgramEnd(QGuiApplication& app, Blackjack& form, plat::Host& host, plat::HoldGate& gate,
+               ExitNow exitNow = endNow);
+    ~ProgramEnd() override;
+    ProgramEnd(const ProgramEnd&) = delete;
+    ProgramEnd& operator=(const ProgramEnd&) = delete;
+
+    // The game is loaded: from now on every way out keeps it, the display
+    // lost too.
+    void gameLoaded();
+    // Start-up cannot go on and says why: a request to end now ends what
+    // holds the message (the speech, a box) at once.
+    void startFailed() { startFailed_ = true; }
+    // The status of an end asked for by a request (128 + its signal), or
+    // `otherwise` when none came.
+    int statusOr(int otherwise) const { return request_ != 0 ? 128 + request_ : otherwise; }
+    // The signal of the first request to end, 0 when none came.
+    int request() const { return request_; }
+
+    // A request to end: the program ends once the game has run its first
+    // tick (a start that hangs is then seen to fail by whoever asked), with
+    // 128 + `signal`. A wait on the disk gives way at once.
+    void requestToEnd(int signal);
+    // The window was destroyed from outside: a close that cannot ask. Ends
+    // as a request does, with 0.
+    void windowGone();
+    // The desktop asks the game to be kept, as it logs out, and may kill the
+    // program soon after: kept at once, within a bound that an end coming
+    // in it shares.
+    void saveRequested();
+    // The display went and Qt is ending the program: the game is kept within
+    // the bound and the program ends at once with kDisplayLostStatus.
+    void displayLost();
+    // The program's last word: keeps what is to be kept within the bound and
+    // returns `status`, or leaves at once with it when a writer is still at
+    // work.
+    int leave(int status);
+
+private:
+    void askToEnd();
+    // The end's bound begins, unless it has already; a save request's still
+    // running is shared.
+    void beginEnd();
+    // What is left of the bound begun.
+    int msLeft();
+    // Hands the writer what is to be kept and waits for it within the bound.
+    void keepWithinBound();
+
+    Blackjack& form_;
+    plat::Host& host_;
+    plat::HoldGate& gate_;
+    ExitNow exitNow_;
+    plat::TerminationSignal termination_;
+    // Ends the event loop once the game has left start-up.
+    QTimer endOnRequest_;
+    int request_ = 0;
+    bool loaded_ = false;
+    bool startFailed_ = false;
+    bool ending_ = false;
+    // When the disk's time runs out, on the clock that only runs forward.
+    std::optional<double> deadline_;
+};

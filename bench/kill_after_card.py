@@ -8,10 +8,14 @@ reads the saved game the next start would take: the card said must lie at or
 before the shoe's position kept there, or the next start deals it again.
 
     bench/kill_after_card.py BUILD_DIR [--tries 20] [--voice-change] [--slow-ms 1500]
+                             [--held-copy-rename]
 
 With --voice-change the voice settings are stored already and the player
 changes the voice (Shift+F1) before the game, so that they are stored again
-beside the cards. Needs Xvfb and xdotool.
+beside the cards. With --held-copy-rename the disk instead flushes at once
+but never returns from the rename of the saved game's flushed copy (a slow
+metadata write on a network disk): the placing must go on beside it. Needs
+Xvfb and xdotool.
 """
 import argparse
 import os
@@ -58,6 +62,18 @@ def key(env, name):
     subprocess.run(["xdotool", "key", name], env=env, check=True)
 
 
+def deal_a_round(env, log):
+    """A new one-player game from the title screen, its first round dealt."""
+    before = len(said(log))
+    key(env, "F9")
+    wait_for(lambda: len(said(log)) > before, 30, "no new-game dialog")
+    time.sleep(0.5)
+    key(env, "Return")
+    wait_for(lambda: any("chips" in t for _, t in said(log)), 30, "no betting prompt")
+    time.sleep(0.5)
+    key(env, "Return")
+
+
 def kept_game(cache):
     """The text the next start takes: the file when whole, else its copy."""
     for name in ("tovrikblackjackgame.tmp", "tovrikblackjackgame.tmp.flushed"):
@@ -89,10 +105,16 @@ def one_try(build, display, args, rng):
             "QT_QPA_PLATFORM": "xcb",
             "LD_PRELOAD": os.path.join(build, "tests", "libpontivar_held_disk.so") + ":" +
                           os.path.join(build, "bench", "libpontivar_said_log.so"),
-            "PONTIVAR_HELD_NAME": "tovrikblackjack:Tovrik.conf:/pontivar$:/config$",
-            "PONTIVAR_HELD_CALLS": "fsync", "PONTIVAR_HELD_SLOW_MS": str(args.slow_ms),
             "PONTIVAR_SAID_LOG": log,
         })
+        if args.held_copy_rename:
+            env.update({"PONTIVAR_HELD_NAME": "tovrikblackjackgame.tmp.flushed$",
+                        "PONTIVAR_HELD_CALLS": "rename"})
+        else:
+            env.update({
+                "PONTIVAR_HELD_NAME": "tovrikblackjack:Tovrik.conf:/pontivar$:/config$",
+                "PONTIVAR_HELD_CALLS": "fsync", "PONTIVAR_HELD_SLOW_MS": str(args.slow_ms),
+            })
         game = subprocess.Popen([os.path.join(build, "pontivar")], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
@@ -101,14 +123,7 @@ def one_try(build, display, args, rng):
             if args.voice_change:
                 key(env, "shift+F1")
                 time.sleep(1)
-            before = len(said(log))
-            key(env, "F9")
-            wait_for(lambda: len(said(log)) > before, 30, "no new-game dialog")
-            time.sleep(0.5)
-            key(env, "Return")
-            wait_for(lambda: any("chips" in t for _, t in said(log)), 30, "no betting prompt")
-            time.sleep(0.5)
-            key(env, "Return")
+            deal_a_round(env, log)
             # The opening deal names four cards; the kill comes after one of them.
             target = rng.randint(1, 4)
             cards = wait_for(lambda: [(s, t) for s, t in said(log) if CARD.search(t)]
@@ -143,6 +158,7 @@ def main():
     parser.add_argument("--tries", type=int, default=20)
     parser.add_argument("--voice-change", action="store_true")
     parser.add_argument("--slow-ms", type=int, default=1500)
+    parser.add_argument("--held-copy-rename", action="store_true")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     build = os.path.abspath(args.build)

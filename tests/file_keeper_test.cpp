@@ -35,9 +35,9 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
         // Taken up by the writer, which now waits on the disk; what follows waits for it.
         keeper.keep({{{"a", "2"}, {"b", "1"}}, {{"App", "S", "Voice", "1"}}, {}});
         keeper.keep({{{"a", "3"}}, {{"App", "S", "Voice", "2"}}, {}});
-        EXPECT_FALSE(keeper.waitUntilKept(0));
+        EXPECT_FALSE(keeper.waitUntilPlaced(0));
         disk.release();
-        EXPECT_TRUE(keeper.waitUntilKept(-1));
+        EXPECT_TRUE(keeper.waitUntilPlaced(-1));
         // Ending writes what is still handed over.
         keeper.keep({{{"c", "1"}}, {}, {}});
     }
@@ -66,10 +66,10 @@ TEST_F(FileKeeperFiles, TellWhatCouldNotBeWrittenAndWhy) {
     keeper.keep({{{blocked.string(), "x"}, {(dir / "prefs").string(), "y"}},
                  {{"Tovrik", "R58", "Voice", "3"}},
                  {}});
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     const plat::KeptState state = keeper.state();
-    EXPECT_FALSE(state.filesPending);
-    EXPECT_FALSE(state.settingsPending);
+    EXPECT_FALSE(state.placing);
+    EXPECT_FALSE(state.storing);
     const plat::WriteOutcome& game = state.files.at(blocked.string());
     EXPECT_FALSE(game.written);
     EXPECT_EQ(game.errorNumber, EISDIR);
@@ -98,14 +98,14 @@ TEST_F(HeldFlush, APlacingNeverWaitsBehindIt) {
         SCOPED_TRACE(text);
         keeper.keep({{{game.string(), text}}, {}, {}});
         // Far longer than a placing takes; a placing behind the flush would never come.
-        ASSERT_TRUE(keeper.waitUntilKept(10000));
+        ASSERT_TRUE(keeper.waitUntilPlaced(10000));
         EXPECT_TRUE(keeper.placed());
         EXPECT_EQ(readFile(game), text);
         EXPECT_FALSE(fs::exists(copy));
     }
-    EXPECT_FALSE(keeper.waitUntilFlushed(0));
+    EXPECT_FALSE(keeper.waitUntilOnDisk(0));
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(readFile(copy), "3");
     EXPECT_TRUE(keeper.state().files.at(game.string()).written);
 }
@@ -118,11 +118,11 @@ TEST_F(HeldFlush, AnEmptiedFileGetsNoCopyBackFromAFlushUnderWay) {
     keeper.keep({{{game.string(), "new"}}, {}, {}});
     flushing.waitUntilBegun(1);
     keeper.keep({{{game.string(), ""}}, {}, {}});
-    ASSERT_TRUE(keeper.waitUntilKept(10000));
+    ASSERT_TRUE(keeper.waitUntilPlaced(10000));
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy)) << "a kill now would find the old game beside the empty file";
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy));
     // Nothing half-written is left beside them either.
@@ -151,13 +151,15 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
         steps.store = heldBy(std::move(steps.store), storing);
         plat::FileKeeperThread keeper(std::move(steps));
         keeper.keep(request);
-        ASSERT_TRUE(keeper.waitUntilKept(10000)) << "the placing waited for the settings";
-        ASSERT_TRUE(eventually([&] { return !keeper.state().filesPending; }))
-            << "the flush waited for the settings";
+        ASSERT_TRUE(keeper.waitUntilPlaced(10000)) << "the placing waited for the settings";
+        ASSERT_TRUE(eventually([&] {
+            const plat::KeptState state = keeper.state();
+            return !state.placing && !state.flushing;
+        })) << "the flush waited for the settings";
         EXPECT_EQ(readFile(copy), "1");
         const plat::KeptState state = keeper.state();
-        EXPECT_TRUE(state.settingsPending);
-        EXPECT_FALSE(keeper.waitUntilFlushed(0)) << "leaving waits for the settings too";
+        EXPECT_TRUE(state.storing);
+        EXPECT_FALSE(keeper.waitUntilOnDisk(0)) << "leaving waits for the settings too";
         storing.release();
     }
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
@@ -169,10 +171,10 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
     plat::FileKeeperThread keeper{
         holdingFlushes(plat::FileKeeperThread::diskSteps(settings), flushing)};
     keeper.keep(request);
-    ASSERT_TRUE(eventually([&] { return !keeper.state().settingsPending; }))
+    ASSERT_TRUE(eventually([&] { return !keeper.state().storing; }))
         << "the settings waited for the flush";
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
-    EXPECT_TRUE(keeper.state().filesPending);
+    EXPECT_TRUE(keeper.state().flushing);
     flushing.release();
 }
 
@@ -195,7 +197,7 @@ TEST_F(FileKeeperFiles, ATextThatWasNotPlacedIsNeverFlushed) {
     plat::FileKeeperThread keeper(std::move(steps));
     for (const char* text : {"1", "full"}) {
         keeper.keep({{{game.string(), text}}, {}, {}});
-        ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
     }
     EXPECT_EQ(readFile(game), "1");
     EXPECT_EQ(readFile(plat::flushedCopyOf(game.string())), "1");
@@ -212,7 +214,7 @@ TEST_F(FileKeeperFiles, AnEmptyingThatCannotRemoveTheCopyFails) {
     fs::create_directories(copy / "inside");
     plat::FileKeeperThread keeper(settings);
     keeper.keep({{{game.string(), ""}}, {}, {}});
-    ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
     const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
     EXPECT_FALSE(outcome.written);
     EXPECT_NE(outcome.errorNumber, 0);

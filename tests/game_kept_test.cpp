@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "flow/saved_files.h"
-#include "game_keeper.h"
 #include "game_window.h"
 #include "platform/window/hold_gate.h"
 #include "player_folder.h"
+#include "program_end.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(GameKept, InTheMiddleOfARoundTheChipsAndTheShoeAreKeptAsTheyStand) {
     ASSERT_GT(position, 0);
     g.engine.voiceIndex = 2;
     const size_t before = h->transcript.size();
-    g.Form_Unload();
+    g.Form_Unload(3000);
     EXPECT_FALSE(h->ended()) << "the desktop only asked: the game goes on";
     EXPECT_EQ(h->transcript.size(), before) << "nothing is said or shown on the way out";
     EXPECT_EQ(settings.values.size(), 2u) << "the voice settings are stored too";
@@ -76,7 +76,7 @@ TEST_F(GameKept, AfterF12NothingMoreIsWritten) {
         ASSERT_TRUE(h->ended());
         const std::string game = readFile(dir / kSavedGameFile);
         h->form->table.chips[1] = 7;
-        h->form->Form_Unload();
+        h->form->Form_Unload(3000);
         EXPECT_EQ(readFile(dir / kSavedGameFile), game) << "F12 had the last word";
         EXPECT_EQ(game.empty(), shift > 0);
     }
@@ -93,7 +93,7 @@ TEST_F(GameKept, AfterF12ChoseToLeaveUnsavedNothingIsWritten) {
     fs::remove_all(dir / kSavedGameFile);
     h->key(vk::F12);
     ASSERT_TRUE(h->ended());
-    h->form->Form_Unload();
+    h->form->Form_Unload(3000);
     EXPECT_FALSE(fs::exists(dir / kSavedGameFile)) << "the player chose to leave without saving";
 }
 
@@ -113,7 +113,9 @@ TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
         bool endedInTheHold = false;
         {
             GameWindow window(*h->form, gate);
-            GameKeeper keeper(*qApp, *h->form);
+            ProgramEnd end(*qApp, *h->form, h->host, gate,
+                           [](int) { ADD_FAILURE() << "left at once"; });
+            end.gameLoaded();
             window.show(false);
             QTimer::singleShot(300, [&] {
                 std::optional<plat::HoldGate::Scope> hold;
@@ -126,7 +128,7 @@ TEST_F(GameKept, ClosingTheWindowKeepsTheGame) {
             hung.setSingleShot(true);
             QObject::connect(&hung, &QTimer::timeout, [] { QCoreApplication::exit(99); });
             hung.start(20000);
-            status = QApplication::exec();
+            status = end.leave(QApplication::exec());
         }
         EXPECT_EQ(closedInTheHold, !held);
         EXPECT_EQ(endedInTheHold, !held);
@@ -151,14 +153,16 @@ TEST_F(GameKept, AClosingThatCannotKeepTheGameStaysUntilClosedAgain) {
     int status = -1;
     {
         GameWindow window(*h->form, gate);
-        GameKeeper keeper(*qApp, *h->form);
+        ProgramEnd end(*qApp, *h->form, h->host, gate,
+                       [](int) { ADD_FAILURE() << "left at once"; });
+        end.gameLoaded();
         window.show(false);
         QTimer::singleShot(0, [&] {
             firstClosed = window.canvas().windowHandle()->close();
             secondClosed = window.canvas().windowHandle()->close();
         });
         QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
-        status = QApplication::exec();
+        status = end.leave(QApplication::exec());
     }
     EXPECT_FALSE(firstClosed) << "the round would be lost";
     ASSERT_EQ(h->confirm.notices.size(), 1u);

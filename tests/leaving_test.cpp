@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 // if its time had passed.
 struct SilentDisk : plat::FileKeeper {
     void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
-    bool waitUntilKept(int milliseconds) override {
+    bool waitUntilPlaced(int milliseconds) override {
         waits.push_back(milliseconds);
         return false;
     }
+    bool waitUntilOnDisk(int milliseconds) override { return waitUntilPlaced(milliseconds); }
     plat::KeptState state() const override { return still; }
 
     std::vector<plat::KeepRequest> handed;
@@ -34,7 +35,7 @@ struct SilentDisk : plat::FileKeeper {
     // What it is still at.
     plat::KeptState still = [] {
         plat::KeptState files;
-        files.filesPending = true;
+        files.placing = true;
         return files;
     }();
 };
@@ -125,15 +126,15 @@ TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
         }
         // Played on, the game is on the disk once the disk answers.
         disk.release();
-        ASSERT_TRUE(keeper.waitUntilKept(-1));
+        ASSERT_TRUE(keeper.waitUntilPlaced(-1));
         EXPECT_EQ(readFile(dir / kSavedGameFile), savedGameText(h->form->table));
     }
 }
 
 // Asked to end while F12 waits: the wait gives way at once, with nothing
-// said to a player who is going, and the end waits a few seconds at most
-// for the disk, and no longer for one that let an end down already.
-TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
+// said to a player who is going, and the end waits only as long as it is
+// given for the disk.
+TEST_F(Leaving, ARequestToEndCutsTheWaitShort) {
     SilentDisk disk;
     auto h = startOn(disk);
     const double start = h->host.elapsedSeconds;
@@ -148,17 +149,9 @@ TEST_F(Leaving, ARequestToEndCutsTheWaitShortAndTheEndWaitsAWhileOnce) {
     EXPECT_TRUE(h->confirm.notices.empty());
 
     disk.waits.clear();
-    const Blackjack::SaveOutcome saved = h->form->Form_Unload();
+    const Blackjack::SaveOutcome saved = h->form->Form_Unload(3000);
     EXPECT_EQ(saved.notice, kNoAnswer);
-    ASSERT_FALSE(disk.waits.empty());
-    for (int ms : disk.waits) {
-        EXPECT_GE(ms, 0) << "waited for good";
-        EXPECT_LE(ms, 3000);
-    }
-    // The display going after the desktop asked.
-    disk.waits.clear();
-    EXPECT_EQ(h->form->Form_Unload().notice, kNoAnswer);
-    EXPECT_EQ(disk.waits, std::vector<int>{0});
+    EXPECT_EQ(disk.waits, std::vector<int>{3000}) << "the end's bound, and no more";
 }
 
 // Shift+F12 hands over both files empty: a save request of the desktop that
@@ -187,19 +180,19 @@ TEST_F(Leaving, NothingMeanwhileUndoesShiftF12) {
         secondPerPause(*h, [&] {
             if (asked) return;
             asked = true;
-            h->form->Form_Unload();
+            h->form->Form_Unload(3000);
         });
         h->key(vk::F12, 1);
         ASSERT_TRUE(asked);
         ASSERT_FALSE(h->ended());
-        h->form->Form_Unload();
+        h->form->Form_Unload(3000);
         ASSERT_EQ(saves(disk).size(), 3u)
             << "Shift+F12's, and a save request's in the wait and after";
         allEmpty(disk);
 
         h->key(vk::Space);
         ASSERT_FALSE(h->ended());
-        h->form->Form_Unload();
+        h->form->Form_Unload(3000);
         const std::vector<plat::FileText> last = saves(disk).back().files;
         const auto game = std::find_if(last.begin(), last.end(), [&](const plat::FileText& f) {
             return f.path == (dir / kSavedGameFile).string();
@@ -215,7 +208,7 @@ TEST_F(Leaving, NothingMeanwhileUndoesShiftF12) {
         h->key(vk::F12, 1);
         ASSERT_TRUE(h->host.endAsked);
         ASSERT_FALSE(h->ended()) << "the end is the program's";
-        EXPECT_EQ(h->form->Form_Unload().notice,
+        EXPECT_EQ(h->form->Form_Unload(3000).notice,
                   "The saved game could not be emptied: the disk does not answer.");
         ASSERT_EQ(saves(disk).size(), 2u);
         allEmpty(disk);
@@ -248,7 +241,7 @@ TEST_F(Leaving, AClockSetMeanwhileChangesNoWait) {
 TEST_F(Leaving, ASettingsStoreThatDoesNotAnswerIsToldAsTheSettings) {
     SilentDisk disk;
     disk.still = {};
-    disk.still.settingsPending = true;
+    disk.still.storing = true;
     auto h = startOn(disk);
     secondPerPause(*h);
     const size_t before = h->transcript.size();
@@ -256,7 +249,7 @@ TEST_F(Leaving, ASettingsStoreThatDoesNotAnswerIsToldAsTheSettings) {
     ASSERT_FALSE(h->ended());
     const std::string notice =
         "The voice settings could not be stored: the disk does not answer. Press function key F "
-        "12 again to leave without saving the preferences, or any other key to go on.";
+        "12 again to leave without saving the voice settings, or any other key to go on.";
     EXPECT_EQ(h->transcript.texts("say", before), (std::vector<std::string>{kStillSaving, notice}));
     ASSERT_EQ(h->confirm.notices.size(), 1u);
     EXPECT_EQ(h->confirm.notices[0].find(dir.string()), std::string::npos) << h->confirm.notices[0];
@@ -265,7 +258,7 @@ TEST_F(Leaving, ASettingsStoreThatDoesNotAnswerIsToldAsTheSettings) {
     h->key(vk::F12);
     ASSERT_TRUE(h->ended());
     EXPECT_EQ(h->transcript.texts("say-sync").back(),
-              "Leaving the programme without saving the preferences. Goodbye.");
+              "Leaving the programme without saving the voice settings. Goodbye.");
 }
 
 // Once a save is handed to a writer that does not answer, the game's own

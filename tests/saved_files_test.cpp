@@ -162,7 +162,7 @@ TEST_F(SavedFilesTest, ADamagedSavedGameIsLeftAsItWasFound) {
                 h->key(vk::F12);
                 ASSERT_TRUE(h->ended()) << "nothing failed: there was nothing to save";
             } else {
-                h->form->Form_Unload();
+                h->form->Form_Unload(3000);
             }
             EXPECT_EQ(readFile(dir / kSavedGameFile), d.text);
             EXPECT_EQ(readFile(dir / kPreferencesFile).size(), 20 * 3u)

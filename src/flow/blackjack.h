@@ -64,26 +64,26 @@ public:
         std::string detail;
         bool filesKept = true;
         bool gameKept = true;  // the saved game alone
+        // What leaving now would leave unsaved, in words after "without
+        // saving": "" (the game), " the preferences", " the voice settings".
+        std::string unsaved;
     };
     // The window is being closed (the desktop's close, Alt+F4): keeps the game
     // as F12 would, silently, and lets the window go. When the game cannot be
     // kept, the player hears and sees why and stays at the table (false); a
     // second close right after leaves without saving.
     bool Form_QueryUnload();
-    // The program is ending other than by F12 or a close (the system asked
-    // it to end, the desktop logging out, the display gone): keeps the game
-    // as F12 would at this moment, silently, waiting a few seconds at most
-    // for the disk, and returns what could not be kept. Does nothing once the
-    // game has ended.
-    SaveOutcome Form_Unload();
+    // The program is ending other than by the player's own leave (a request
+    // to end, the desktop logging out, the display gone), or after it: hands
+    // the writer what the player chose (the game as it stands when they did
+    // not choose; nothing once their choice is written, or when they chose to
+    // leave unsaved), silently, waits up to `waitMs` for everything to be on
+    // the disk, and returns what could not be kept. A writer that does not
+    // answer in that time is given up: no later wait waits for it again until
+    // it has caught up.
+    SaveOutcome Form_Unload(int waitMs);
     // Ends the program at once: nothing more of the current tick runs.
     void End();
-    // Waits for what was handed to the writer, within the one bound an end
-    // that cannot ask the player gives the disk (ends that follow one another
-    // share it), and not again for a disk that let the game down and has not
-    // answered since. True when nothing is left being written: only then may
-    // the program end the usual way, its threads and libraries torn down.
-    bool waitAtTheEnd();
     // A fault for whoever helps the player: on standard error at once, and
     // into pontivar.log beside the game, so that the game's thread never
     // waits on a disk that may not answer. One just like the last is left out.
@@ -191,27 +191,21 @@ private:
     plat::KeepRequest savedFilesRequest(int shift, bool changedOnly);
     // What the writes so far left undone, in words for the player.
     SaveOutcome outcomeOf(const plat::KeptState& state, bool emptied) const;
-    // Writes the saved files as F12 does and waits until they are on the disk
-    // or have failed, for a while at most. `mayHold`: the game may be held
-    // meanwhile, the player told when that takes long; otherwise the program
-    // is ending and waits no more than a few seconds.
-    SaveOutcome writeSavedFiles(int shift, bool mayHold);
-    // The wait of writeSavedFiles that holds the game; true when everything
-    // was written or failed.
+    // Writes the saved files as F12 does and waits, holding the game, until
+    // they are on the disk or have failed; the player is told when that
+    // takes long, and when the disk does not answer at all.
+    SaveOutcome writeSavedFiles(int shift);
+    // The wait of writeSavedFiles; true when everything was written or failed.
     bool waitHoldingTheGame();
+    // What the writer left once a wait for it ended, `answered` or not.
+    SaveOutcome outcomeAfterWait(bool answered, bool emptied) const;
     // What is told when the disk did not answer in time: the game's folder,
     // or only the settings' store, as `state` finds them still at work.
     SaveOutcome noAnswerOutcome(const plat::KeptState& state, bool emptied) const;
-    // A wait for the writer ran out, and the disk has not been seen to answer since.
-    bool writerSilent_ = false;
-    // When the last end's wait began, on the clock that only runs forward.
-    std::optional<double> endBegan_;
     std::string lastFault_;
-    // The modifier of the F12 or close whose save is being waited for, or
-    // whose failure the player has just been told: what the player asked
-    // for then (both files empty) is what an end meanwhile keeps.
-    int leavingShift_ = 0;
-    bool waitingToLeave_ = false;
+    // The player chooses to leave as `leaving`, and the files are written as
+    // that asks; what the writes left is returned.
+    SaveOutcome leaveAs(Leaving leaving);
     // Keeps the game as the unload handler would, silently and without
     // waiting, after every card taken from the shoe and once the round is
     // settled.
@@ -233,6 +227,8 @@ private:
     // second close when `byClose`).
     void offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose);
     void leaveUnsaved();
+    // The player answered the offer by playing on: their leave is over.
+    void goOnPlaying();
 
     void resetKeyPictures();
     void showSetupPanel();

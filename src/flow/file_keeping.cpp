@@ -17,12 +17,6 @@ constexpr double kSlowSaveSeconds = 2.0;
 // answer later: the player hears so and chooses, rather than wait for ever,
 // or for each file's own slow failure in turn.
 constexpr double kNoAnswerSeconds = 10.0;
-// What an end that cannot ask the player (a request to end, the desktop
-// logging out, the display gone) gives the disk: whoever asked will not wait
-// much longer before killing the program. Ends that follow one another
-// within it (the desktop asks, then the display goes) share it.
-constexpr double kEndWaitSeconds = 3.0;
-
 // Why a file could not be written, in words a player can act on.
 std::string reasonWords(int errorNumber) {
     switch (errorNumber) {
@@ -71,6 +65,16 @@ plat::KeepRequest Blackjack::savedFilesRequest(int shift, bool changedOnly) {
     return request;
 }
 
+namespace {
+
+// What leaving now would leave unsaved, from the most to the least.
+std::string unsavedWords(const Blackjack::SaveOutcome& outcome, bool preferencesKept) {
+    if (!outcome.gameKept) return "";
+    return preferencesKept ? " the voice settings" : " the preferences";
+}
+
+}  // namespace
+
 Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool emptied) const {
     // The player hears exactly what could not be kept, and nothing about what was.
     SaveOutcome outcome;
@@ -88,6 +92,7 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
         {kPreferencesFile,
          emptied ? "The preferences could not be emptied" : "The preferences could not be saved"},
     };
+    bool preferencesKept = true;
     for (const Kept& file : files) {
         const auto written = state.files.find(engine.tempFolder + file.name);
         if (written == state.files.end() || written->second.written) continue;
@@ -95,16 +100,21 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
         if (!outcome.detail.empty()) outcome.detail += "\n";
         outcome.detail += written->second.error + ".";
         outcome.filesKept = false;
-        if (file.name == std::string(kSavedGameFile)) outcome.gameKept = false;
+        if (file.name == std::string(kSavedGameFile)) {
+            outcome.gameKept = false;
+        } else {
+            preferencesKept = false;
+        }
     }
     if (!state.settingsStored) tell("The voice settings could not be stored.");
+    outcome.unsaved = unsavedWords(outcome, preferencesKept);
     return outcome;
 }
 
 Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
                                                   bool emptied) const {
     SaveOutcome outcome;
-    if (state.filesPending) {
+    if (state.placing || state.flushing) {
         // What the writes so far left says nothing of this one: none of it
         // is known to be on the disk.
         outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
@@ -127,6 +137,11 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
     return outcome;
 }
 
+Blackjack::SaveOutcome Blackjack::outcomeAfterWait(bool answered, bool emptied) const {
+    const plat::KeptState state = svc.files.state();
+    return answered ? outcomeOf(state, emptied) : noAnswerOutcome(state, emptied);
+}
+
 bool Blackjack::waitHoldingTheGame() {
     // The window stays drawn and a request to end is heard while the disk is
     // slow. Keys and closes meanwhile are dropped: the player has asked to
@@ -134,15 +149,15 @@ bool Blackjack::waitHoldingTheGame() {
     // follow the moment it began, before a word of it was heard.
     const double start = svc.host.Elapsed();
     bool told = false;
-    while (!svc.files.waitUntilFlushed(kKeptPollMs)) {
+    while (!svc.files.waitUntilOnDisk(kKeptPollMs)) {
         // Last, before any giving up: what came while this thread waited
         // goes too.
         svc.host.SleepDroppingInput(kKeptPollMs);
         if (svc.host.endRequested()) return false;
         const double waited = svc.host.Elapsed() - start;
         if (waited >= kNoAnswerSeconds) {
-            // Told, and not waited for by an end until it has answered.
-            writerSilent_ = true;
+            // Told, and waited for by no end until it has caught up.
+            svc.files.giveUp();
             return false;
         }
         if (!told && waited >= kSlowSaveSeconds) {
@@ -153,36 +168,34 @@ bool Blackjack::waitHoldingTheGame() {
     return true;
 }
 
-bool Blackjack::waitAtTheEnd() {
-    // A disk that let an end down, and has not answered since, gets no
-    // second wait.
-    if (writerSilent_ && !svc.files.waitUntilFlushed(0)) return false;
-    const double now = svc.host.Elapsed();
-    if (!endBegan_ || now - *endBegan_ >= kEndWaitSeconds) endBegan_ = now;
-    const double left = kEndWaitSeconds - (now - *endBegan_);
-    writerSilent_ = !svc.files.waitUntilFlushed(static_cast<int>(left * 1000));
-    return !writerSilent_;
-}
-
-Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift, bool mayHold) {
+Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
     // Each file replaces the old one only once it is whole, so a full disk or
     // a crash here never costs the game saved before; one not yet written
     // goes on being written behind the game.
     svc.files.keep(savedFilesRequest(shift, false));
-    bool kept = false;
-    if (mayHold) {
-        leavingShift_ = shift;
-        waitingToLeave_ = true;
-        kept = waitHoldingTheGame();
-        // Asked to end meanwhile, the player's leave is still under way:
-        // the end keeps what they asked for.
-        waitingToLeave_ = svc.host.endRequested();
-    } else {
-        kept = waitAtTheEnd();
-    }
-    const plat::KeptState state = svc.files.state();
-    if (!kept) return noAnswerOutcome(state, shift > 0);
-    return outcomeOf(state, shift > 0);
+    return outcomeAfterWait(waitHoldingTheGame(), shift > 0);
+}
+
+Blackjack::SaveOutcome Blackjack::leaveAs(Leaving leaving) {
+    // Chosen before the wait: an end that comes while it waits, or while
+    // its failure is told, keeps what the player asked for.
+    flow.leaving = leaving;
+    flow.leaveWritten = false;
+    SaveOutcome saved = writeSavedFiles(leaving == Leaving::Emptying ? 1 : 0);
+    flow.leaveWritten = saved.filesKept;
+    return saved;
+}
+
+Blackjack::SaveOutcome Blackjack::Form_Unload(int waitMs) {
+    // Written as the player chose, or chosen unsaved: nothing more is
+    // written, whatever ends the program after.
+    const bool handOver = !flow.leaveWritten && flow.leaving != Leaving::Unsaved;
+    const bool emptied = flow.leaving == Leaving::Emptying;
+    if (handOver) svc.files.keep(savedFilesRequest(emptied ? 1 : 0, false));
+    const bool answered = svc.files.waitUntilOnDisk(waitMs);
+    if (!answered) svc.files.giveUp();
+    if (!handOver) return {};
+    return outcomeAfterWait(answered, emptied);
 }
 
 void Blackjack::logFault(const std::string& what, const std::string& message) {

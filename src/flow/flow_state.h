@@ -16,6 +16,10 @@ enum PreferenceSlot : int {
 };
 
 // The state of the main loop, its overlays and the saved preferences.
+// How the player is leaving: not at all, keeping the game, with both saved
+// files emptied (F12 with a modifier), or without saving.
+enum class Leaving { No, Keeping, Emptying, Unsaved };
+
 struct FlowState {
     // The last key not yet handled: the key code's character, then '0' + shift state.
     std::string keyBuffer;
@@ -36,11 +40,18 @@ struct FlowState {
     // read whole or played. Until a round is laid out the table holds only
     // what was read of it, so leaving writes no saved game over it.
     bool savedGameDamaged = false;
+    // What the player chose as they leave (F12, a close), from the moment
+    // they chose it: whatever ends the program meanwhile (the desktop, a
+    // request to end, the display going) keeps that, and nothing undoes it
+    // but the player going on playing.
+    Leaving leaving = Leaving::No;
+    // What they chose is written: nothing is left for the end to write.
+    bool leaveWritten = false;
     // The last F12 or close could not keep the files; F12 as the next key,
-    // or another close, leaves without saving. `onlyPreferencesUnsaved`: the
-    // game itself was kept.
+    // or another close, leaves without saving `unsaved` ("" for the game,
+    // " the preferences", " the voice settings").
     bool leaveUnsavedOffered = false;
-    bool onlyPreferencesUnsaved = false;
+    std::string unsaved;
     // Options menu: the chosen row, and per row 1 to 4 the first value label
     // (column 1) and the chosen offset (column 2).
     int menuRow = -1;

@@ -35,8 +35,8 @@ void Blackjack::quitgame(int shift) {
         ctl.imgKey(keypic::Down).Refresh();
     }
 
-    const SaveOutcome saved = writeSavedFiles(shift, true);
-    // Asked to end meanwhile: the program's end keeps what it can.
+    const SaveOutcome saved = leaveAs(shift > 0 ? Leaving::Emptying : Leaving::Keeping);
+    // Asked to end meanwhile: the program's end keeps what the player chose.
     if (svc.host.endRequested()) return;
     if (!saved.filesKept) {
         if (flow.mode == OpeningScreen) {
@@ -59,7 +59,7 @@ bool Blackjack::Form_QueryUnload() {
         leaveUnsaved();
         return true;
     }
-    const SaveOutcome saved = writeSavedFiles(0, true);
+    const SaveOutcome saved = leaveAs(Leaving::Keeping);
     if (svc.host.endRequested()) return false;
     if (saved.filesKept) {
         // Only the voice settings were not stored: worth hearing, not worth
@@ -78,14 +78,13 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
     // Leaving now would lose every round since the last save: the player
     // stays at the table, free to make room and try again, or to leave
     // without saving by asking once more.
-    const std::string unsaved =
-        saved.gameKept ? "leave without saving the preferences" : "leave without saving";
+    const std::string unsaved = "leave without saving" + saved.unsaved;
     const std::string notice =
         saved.notice +
         (byClose ? " Close the window again to " + unsaved + ", or press any key to go on."
                  : " Press function key F 12 again to " + unsaved + ", or any other key to go on.");
     flow.leaveUnsavedOffered = true;
-    flow.onlyPreferencesUnsaved = saved.gameKept;
+    flow.unsaved = saved.unsaved;
     // The files' paths are for the eye and for whoever helps the player: read
     // aloud they would only bury what the player can do about it.
     logFault("saving", saved.detail);
@@ -112,7 +111,7 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
             }
             break;
         case Answer::GoOn:
-            flow.leaveUnsavedOffered = false;
+            goOnPlaying();
             break;
         case Answer::Unanswered:
             // No box was answered: the next key or close decides.
@@ -121,21 +120,16 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
 }
 
 void Blackjack::leaveUnsaved() {
+    flow.leaving = Leaving::Unsaved;
     engine.speechBusy = 0;
     engine.speechQueue.clear();
-    sayit2(flow.onlyPreferencesUnsaved
-               ? "Leaving the programme without saving the preferences. Goodbye."
-               : "Leaving the programme without saving. Goodbye.");
+    sayit2("Leaving the programme without saving" + flow.unsaved + ". Goodbye.");
     End();
 }
 
-Blackjack::SaveOutcome Blackjack::Form_Unload() {
-    // F12 or a close has saved already, or the player chose to leave without saving.
-    if (ended_) return {};
-    // The desktop may ask while the player's own leave waits on the disk, or
-    // while its failure is told: newer texts would undo what F12 asked for.
-    const bool leaving = waitingToLeave_ || flow.leaveUnsavedOffered;
-    return writeSavedFiles(leaving ? leavingShift_ : 0, false);
+void Blackjack::goOnPlaying() {
+    flow.leaveUnsavedOffered = false;
+    flow.leaving = Leaving::No;
 }
 
 void Blackjack::End() {

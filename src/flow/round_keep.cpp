@@ -10,11 +10,9 @@
 // the unload handler's save; a failure does not stop the round, the next F12
 // or close tells the player.
 void Blackjack::keepRound() {
-    // F12, or the player's choice to leave without saving, had the last word.
-    if (ended_) return;
+    // The player's leave, once chosen, has the last word.
+    if (ended_ || flow.leaving != Leaving::No) return;
     if (placementStalled_ && svc.files.placed()) placementStalled_ = false;
-    // A disk that let a wait down and has caught up since is waited for again.
-    if (writerSilent_ && svc.files.waitUntilFlushed(0)) writerSilent_ = false;
     svc.files.keep(savedFilesRequest(0, true));
     // What is said from here on may name the card just taken: it waits until
     // this game is in place, unless the disk has already kept it waiting.

@@ -42,7 +42,7 @@ void Blackjack::runTick() {
         ctl.lstMenu->Visible = false;
         if (KeyCode != vk::F2 && KeyCode != vk::F4) ctl.lstMenu2->Visible = false;
         // Leaving unsaved is offered for the key right after a failed save only.
-        if (KeyCode != vk::F12) flow.leaveUnsavedOffered = false;
+        if (KeyCode != vk::F12 && flow.leaveUnsavedOffered) goOnPlaying();
         globalKeys();
         if (ended_) return;
     }

@@ -130,6 +130,7 @@ public:
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }
     void End() override;
+    void requestEnd() override { endAsked = true; }
     bool endRequested() const override { return endAsked; }
 
     bool ended = false;

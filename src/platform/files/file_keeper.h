@@ -67,8 +67,9 @@ struct KeptState {
     bool settingsStored = true;
     // What is still being written: the files (or the log beside them), and
     // the settings, whose store may lie on another disk.
-    bool filesPending = false;
-    bool settingsPending = false;
+    bool placing = false;
+    bool flushing = false;
+    bool storing = false;
 };
 
 // What putting files in place and flushing them share: the files last put in
@@ -107,7 +108,7 @@ public:
     // Waits up to `milliseconds` (for good when negative) until every file
     // handed over is in place, found by the next start after a kill, or has
     // failed. True when it is. The flush to the disk may still follow.
-    virtual bool waitUntilKept(int milliseconds) = 0;
+    virtual bool waitUntilPlaced(int milliseconds) = 0;
     // What the writes made so far have left; never waits on the disk.
     virtual KeptState state() const = 0;
     // True when every file handed over is in place, found by the next start
@@ -116,7 +117,8 @@ public:
     // As waitUntilKept(), until everything handed over, settings and fault
     // lines too, is on the disk or has failed: what leaving waits for, so
     // that a power cut after it loses nothing.
-    virtual bool waitUntilFlushed(int milliseconds) { return waitUntilKept(milliseconds); }
+    virtual bool waitUntilOnDisk(int milliseconds) { return waitUntilPlaced(milliseconds); }
+    virtual void giveUp() {}
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and
@@ -127,7 +129,7 @@ public:
     void keep(KeepRequest request) override {
         writeKeepRequest(std::move(request), settings_, copies_, state_);
     }
-    bool waitUntilKept(int) override { return true; }
+    bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:

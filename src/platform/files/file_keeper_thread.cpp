@@ -158,19 +158,20 @@ void FileKeeperThread::keep(KeepRequest request) {
     shared_->changed.notify_all();
 }
 
-bool FileKeeperThread::waitUntilKept(int milliseconds) {
+bool FileKeeperThread::waitUntilPlaced(int milliseconds) {
     return shared_->waitFor(milliseconds, &Shared::placedAll);
 }
 
-bool FileKeeperThread::waitUntilFlushed(int milliseconds) {
+bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
     return shared_->waitFor(milliseconds, &Shared::flushedAll);
 }
 
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
     KeptState state = shared_->state;
-    state.filesPending = !shared_->filesIdle();
-    state.settingsPending = !shared_->store.idle();
+    state.placing = !shared_->place.idle();
+    state.flushing = !shared_->flush.idle();
+    state.storing = !shared_->store.idle();
     return state;
 }
 

@@ -26,8 +26,10 @@ public:
     virtual int screenHeight() const = 0;
     // Ends the program once the current event has returned.
     virtual void End() = 0;
-    // The program has been asked to end (a request to end, the desktop): a
-    // wait that holds the game gives way at once, and the end keeps what it can.
+    // The program is to end (a request to end, the window destroyed): a wait
+    // that holds the game gives way at once, and the end keeps what the
+    // player chose.
+    virtual void requestEnd() {}
     virtual bool endRequested() const { return false; }
 };
 

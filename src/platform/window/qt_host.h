@@ -19,9 +19,8 @@ public:
     int screenHeight() const override;
     void End() override;
     bool ended() const { return ended_; }
+    void requestEnd() override { endRequested_ = true; }
     bool endRequested() const override { return endRequested_; }
-    // The program is to end: a wait on the disk gives way.
-    void requestEnd() { endRequested_ = true; }
 
 private:
     HoldGate& gate_;

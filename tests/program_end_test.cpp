@@ -1,0 +1,225 @@
+// Every way out of the program goes through one end: it keeps what the
+// player chose, whichever ways out follow one another, and gives the disk
+// one bound for the whole end, shared by every wait of it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "flow/saved_files.h"
+#include "platform/window/hold_gate.h"
+#include "player_folder.h"
+#include "program_end.h"
+
+namespace {
+
+constexpr double kForEver = std::numeric_limits<double>::infinity();
+
+// A writer whose disk is at work until `busyUntil` on the game's clock, and
+// then has everything written; a wait moves the clock on as far as it
+// waited. Given up while at work, it is not waited for again.
+struct TimedDisk : plat::FileKeeper {
+    void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
+    bool waitUntilPlaced(int milliseconds) override { return waitUntilOnDisk(milliseconds); }
+    bool waitUntilOnDisk(int milliseconds) override {
+        waits.push_back(milliseconds);
+        if (!atWork()) return true;
+        if (givenUp) return false;
+        *clock = std::min(busyUntil, *clock + milliseconds / 1000.0);
+        return !atWork();
+    }
+    void giveUp() override { givenUp = atWork(); }
+    plat::KeptState state() const override {
+        plat::KeptState state;
+        state.placing = atWork();
+        return state;
+    }
+    bool placed() const override { return !atWork(); }
+    bool atWork() const { return *clock < busyUntil; }
+
+    // The files of each request handed over, the fault log's lines left out.
+    std::vector<std::vector<plat::FileText>> saves() const {
+        std::vector<std::vector<plat::FileText>> files;
+        for (const plat::KeepRequest& r : handed) {
+            if (!r.files.empty()) files.push_back(r.files);
+        }
+        return files;
+    }
+
+    // The game's clock that only runs forward.
+    double* clock = nullptr;
+    double busyUntil = 0;
+    bool givenUp = false;
+    std::vector<plat::KeepRequest> handed;
+    std::vector<int> waits;
+};
+
+class ProgramEndTest : public PlayerFolderTest {
+public:
+    // A start on the title screen, its files kept by `disk`, and the end
+    // around it, whose leaving at once is only noted.
+    void startOnTitle() {
+        harness::Options o;
+        o.userFolder = dir.string() + "/";
+        o.settings = &settings;
+        o.files = &disk;
+        h = std::make_unique<harness::Harness>(o);
+        disk.clock = &h->host.elapsedSeconds;
+        h->start();
+        h->tick();
+        h->waitForPlayer();
+        end = std::make_unique<ProgramEnd>(*qGuiApp, *h->form, h->host, gate,
+                                           [this](int status) { exits.push_back(status); });
+        end->gameLoaded();
+    }
+    // Each pause of the game a second on its clock; `also` runs after.
+    void secondPerPause(std::function<void()> also = {}) {
+        h->host.onSleep = [this, also](int) {
+            h->host.elapsedSeconds += 1;
+            if (also) also();
+        };
+    }
+    double& now() { return h->host.elapsedSeconds; }
+
+    TimedDisk disk;
+    std::unique_ptr<harness::Harness> h;
+    plat::HoldGate gate;
+    std::unique_ptr<ProgramEnd> end;
+    std::vector<int> exits;
+};
+
+// The end's bound is begun once, by its first way out, and every wait of
+// the end after shares it, however many ways out follow; the desktop's save
+// request has a bound that an end coming within it shares, and an end long
+// after it has its own.
+TEST_F(ProgramEndTest, OneEndOneBound) {
+    {
+        SCOPED_TRACE("a request, the loop's end half a second on, then the display lost");
+        disk.busyUntil = kForEver;
+        startOnTitle();
+        const double asked = now();
+        end->requestToEnd(SIGTERM);
+        EXPECT_TRUE(h->host.endAsked) << "a wait on the disk gives way";
+        now() += 0.5;
+        disk.waits.clear();
+        EXPECT_EQ(end->leave(end->statusOr(0)), 128 + SIGTERM);
+        EXPECT_EQ(disk.waits.front(), 2500) << "the bound runs from the request";
+        now() += 0.05;
+        end->displayLost();
+        EXPECT_DOUBLE_EQ(now() - asked, 3.05) << "no wait past the bound";
+        EXPECT_EQ(exits, (std::vector<int>{128 + SIGTERM, ProgramEnd::kDisplayLostStatus,
+                                           ProgramEnd::kDisplayLostStatus}))
+            << "a writer still at work: left at once, every time";
+    }
+    const struct {
+        const char* how;
+        double endAfter;  // seconds after the save request began
+        int firstWait;    // the end's first wait on the disk
+    } cases[] = {
+        {"the display lost within the save request's bound", 1.5, 1500},
+        {"a request long after, the logout cancelled", 60, 3000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        exits.clear();
+        end.reset();
+        h.reset();
+        disk = {};
+        startOnTitle();
+        const double asked = now();
+        disk.busyUntil = now() + 1;
+        end->saveRequested();
+        EXPECT_DOUBLE_EQ(now() - asked, 1) << "the save request waited for the disk";
+        EXPECT_TRUE(exits.empty()) << "a save request ends nothing";
+        now() = asked + c.endAfter;
+        disk.busyUntil = kForEver;
+        disk.waits.clear();
+        end->displayLost();
+        EXPECT_EQ(disk.waits.front(), c.firstWait);
+        EXPECT_DOUBLE_EQ(now() - asked, c.endAfter + c.firstWait / 1000.0);
+    }
+}
+
+// What the player chose as they left holds against every way out that
+// follows: Shift+F12's empty files are not written over, the game kept by
+// F12 is not written again, and a game left unsaved stays as it was. Only a
+// choice that is not yet written (a request to end cut its wait short) is
+// written, as chosen.
+TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
+    const struct {
+        const char* how;
+        std::function<void(ProgramEnd&)> wayOut;
+    } waysOut[] = {
+        {"the loop ends", [](ProgramEnd& e) { e.leave(0); }},
+        {"a request to end",
+         [](ProgramEnd& e) {
+             e.requestToEnd(SIGTERM);
+             e.leave(e.statusOr(0));
+         }},
+        {"the desktop's save request", [](ProgramEnd& e) { e.saveRequested(); }},
+        {"the display lost", [](ProgramEnd& e) { e.displayLost(); }},
+        {"the window destroyed",
+         [](ProgramEnd& e) {
+             e.windowGone();
+             e.leave(e.statusOr(0));
+         }},
+    };
+    enum Written { Nothing, BothEmpty };
+    const struct {
+        const char* how;
+        std::function<void(ProgramEndTest&)> choose;
+        Written atTheEnd;
+    } choices[] = {
+        {"Shift+F12 written", [](ProgramEndTest& t) { t.h->key(vk::F12, 1); }, Nothing},
+        {"F12 written", [](ProgramEndTest& t) { t.h->key(vk::F12); }, Nothing},
+        {"F12 on a disk that does not answer, then F12 again: unsaved",
+         [](ProgramEndTest& t) {
+             t.disk.busyUntil = kForEver;
+             t.secondPerPause();
+             t.h->key(vk::F12);
+             ASSERT_FALSE(t.h->ended());
+             t.h->key(vk::F12);
+             ASSERT_TRUE(t.h->ended());
+             t.disk.busyUntil = 0;
+         },
+         Nothing},
+        {"Shift+F12 whose wait a request to end cut short",
+         [](ProgramEndTest& t) {
+             t.disk.busyUntil = kForEver;
+             t.secondPerPause([&t] { t.h->host.requestEnd(); });
+             t.h->key(vk::F12, 1);
+             ASSERT_FALSE(t.h->ended());
+             t.disk.busyUntil = 0;
+         },
+         BothEmpty},
+    };
+    for (const auto& choice : choices) {
+        for (const auto& way : waysOut) {
+            SCOPED_TRACE(std::string(choice.how) + ", then " + way.how);
+            exits.clear();
+            end.reset();
+            h.reset();
+            disk = {};
+            startOnTitle();
+            choice.choose(*this);
+            if (HasFatalFailure()) return;
+            const size_t before = disk.saves().size();
+            way.wayOut(*end);
+            const auto saves = disk.saves();
+            if (choice.atTheEnd == Nothing) {
+                EXPECT_EQ(saves.size(), before) << "written again at the end";
+                continue;
+            }
+            ASSERT_EQ(saves.size(), before + 1);
+            ASSERT_EQ(saves.back().size(), 2u);
+            for (const plat::FileText& file : saves.back()) EXPECT_EQ(file.bytes, "") << file.path;
+        }
+    }
+}
+
+}  // namespace
