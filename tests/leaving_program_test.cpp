@@ -84,6 +84,30 @@ TEST(LeavingProgram, ARequestToEndEndsWhileTheDiskDoesNotAnswer) {
     }
 }
 
+// The voice settings' store alone hangs (their folder on a disk gone
+// away): asked to end, the program waits its bound for them, tells what it
+// could not keep on standard error and in the log beside the game, whose
+// writer answers, and ends.
+TEST(LeavingProgram, OnlyTheSettingsStoreHangingLeavesTheEndsLineInTheLog) {
+    Home home;
+    QProcess game;
+    game.setProcessEnvironment(onFailingDisk(home.environment(), "Tovrik.conf", "home"));
+    blockRequestsInChild(game);
+    game.start(PONTIVAR_GAME, {});
+    ASSERT_TRUE(game.waitForStarted(kPatienceMs));
+    ASSERT_EQ(kill(static_cast<pid_t>(game.processId()), SIGTERM), 0);
+    ASSERT_TRUE(finishes(game)) << "the end waited for the settings for good";
+    const std::string said = errorOutput(game);
+    EXPECT_EQ(game.exitCode(), 128 + SIGTERM) << said;
+    const std::string told = "The voice settings could not be stored: the disk does not answer.";
+    EXPECT_NE(said.find("end: " + told), std::string::npos) << said;
+    const std::optional<std::string> log =
+        plat::readSmallFile(home.cache() / "pontivar.log", 1 << 16);
+    ASSERT_TRUE(log.has_value()) << said;
+    EXPECT_NE(log->find("end: " + told), std::string::npos) << *log;
+    EXPECT_NE(savedGame(home), std::nullopt) << "the game's files are kept beside";
+}
+
 // F12 on the title screen, then F12 again while the save waits on the disk:
 // the notice that the disk does not answer stays up until a key pressed
 // after it, and that F12 leaves without saving.
