@@ -58,7 +58,7 @@ void withDealtGame(const std::function<void(harness::Harness&, plat::FileKeeper&
         h.key(vk::Enter);
         h.waitForPlayer();
         measure(h, keeper);
-        keeper.waitUntilKept(-1);
+        keeper.waitUntilPlaced(-1);
     }
     if (configBefore != nullptr) {
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -121,7 +121,7 @@ void BM_RoundOnASlowDisk(benchmark::State& state) {
         std::function<void(const plat::KeepRequest&, plat::KeptState&)> write;
         plat::KeptState kept;
         void keep(plat::KeepRequest request) override { write(request, kept); }
-        bool waitUntilKept(int) override { return true; }
+        bool waitUntilPlaced(int) override { return true; }
         plat::KeptState state() const override { return kept; }
     };
     for (auto _ : state) {
@@ -142,7 +142,7 @@ void BM_RoundOnASlowDisk(benchmark::State& state) {
             h.waitForPlayer();
         }
         state.PauseTiming();
-        thread.waitUntilKept(-1);
+        thread.waitUntilPlaced(-1);
         state.ResumeTiming();
     }
 }

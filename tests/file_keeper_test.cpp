@@ -35,9 +35,9 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
         // Taken up by the writer, which now waits on the disk; what follows waits for it.
         keeper.keep({{{"a", "2"}, {"b", "1"}}, {{"App", "S", "Voice", "1"}}, {}});
         keeper.keep({{{"a", "3"}}, {{"App", "S", "Voice", "2"}}, {}});
-        EXPECT_FALSE(keeper.waitUntilKept(0));
+        EXPECT_FALSE(keeper.waitUntilPlaced(0));
         disk.release();
-        EXPECT_TRUE(keeper.waitUntilKept(-1));
+        EXPECT_TRUE(keeper.waitUntilPlaced(-1));
         // Ending writes what is still handed over.
         keeper.keep({{{"c", "1"}}, {}, {}});
     }
@@ -57,6 +57,15 @@ TEST(FileKeeper, KeepsNeverQueueBehindASlowDisk) {
     EXPECT_EQ(disk.written.back().files.size(), 1u);
 }
 
+// Waits until `done` holds, polling; only a hang takes the whole while.
+bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
 using FileKeeperFiles = PlayerFolderTest;
 
 TEST_F(FileKeeperFiles, TellWhatCouldNotBeWrittenAndWhy) {
@@ -66,10 +75,11 @@ TEST_F(FileKeeperFiles, TellWhatCouldNotBeWrittenAndWhy) {
     keeper.keep({{{blocked.string(), "x"}, {(dir / "prefs").string(), "y"}},
                  {{"Tovrik", "R58", "Voice", "3"}},
                  {}});
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     const plat::KeptState state = keeper.state();
-    EXPECT_FALSE(state.filesPending);
-    EXPECT_FALSE(state.settingsPending);
+    EXPECT_FALSE(state.placing);
+    EXPECT_FALSE(state.flushing);
+    EXPECT_FALSE(state.storing);
     const plat::WriteOutcome& game = state.files.at(blocked.string());
     EXPECT_FALSE(game.written);
     EXPECT_EQ(game.errorNumber, EISDIR);
@@ -98,14 +108,14 @@ TEST_F(HeldFlush, APlacingNeverWaitsBehindIt) {
         SCOPED_TRACE(text);
         keeper.keep({{{game.string(), text}}, {}, {}});
         // Far longer than a placing takes; a placing behind the flush would never come.
-        ASSERT_TRUE(keeper.waitUntilKept(10000));
+        ASSERT_TRUE(keeper.waitUntilPlaced(10000));
         EXPECT_TRUE(keeper.placed());
         EXPECT_EQ(readFile(game), text);
         EXPECT_FALSE(fs::exists(copy));
     }
-    EXPECT_FALSE(keeper.waitUntilFlushed(0));
+    EXPECT_FALSE(keeper.waitUntilOnDisk(0));
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(readFile(copy), "3");
     EXPECT_TRUE(keeper.state().files.at(game.string()).written);
 }
@@ -118,24 +128,15 @@ TEST_F(HeldFlush, AnEmptiedFileGetsNoCopyBackFromAFlushUnderWay) {
     keeper.keep({{{game.string(), "new"}}, {}, {}});
     flushing.waitUntilBegun(1);
     keeper.keep({{{game.string(), ""}}, {}, {}});
-    ASSERT_TRUE(keeper.waitUntilKept(10000));
+    ASSERT_TRUE(keeper.waitUntilPlaced(10000));
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy)) << "a kill now would find the old game beside the empty file";
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilFlushed(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy));
     // Nothing half-written is left beside them either.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
-}
-
-// Waits until `done` holds, polling; only a hang takes the whole while.
-bool eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000; ++i) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
 }
 
 // The settings' store may lie on another disk than the game's folder: one
@@ -151,13 +152,13 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
         steps.store = heldBy(std::move(steps.store), storing);
         plat::FileKeeperThread keeper(std::move(steps));
         keeper.keep(request);
-        ASSERT_TRUE(keeper.waitUntilKept(10000)) << "the placing waited for the settings";
-        ASSERT_TRUE(eventually([&] { return !keeper.state().filesPending; }))
+        ASSERT_TRUE(keeper.waitUntilPlaced(10000)) << "the placing waited for the settings";
+        ASSERT_TRUE(eventually([&] { return !keeper.state().flushing; }))
             << "the flush waited for the settings";
         EXPECT_EQ(readFile(copy), "1");
         const plat::KeptState state = keeper.state();
-        EXPECT_TRUE(state.settingsPending);
-        EXPECT_FALSE(keeper.waitUntilFlushed(0)) << "leaving waits for the settings too";
+        EXPECT_TRUE(state.storing);
+        EXPECT_FALSE(keeper.waitUntilOnDisk(0)) << "leaving waits for the settings too";
         storing.release();
     }
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
@@ -169,11 +170,70 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
     plat::FileKeeperThread keeper{
         holdingFlushes(plat::FileKeeperThread::diskSteps(settings), flushing)};
     keeper.keep(request);
-    ASSERT_TRUE(eventually([&] { return !keeper.state().settingsPending; }))
+    ASSERT_TRUE(eventually([&] { return !keeper.state().storing; }))
         << "the settings waited for the flush";
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
-    EXPECT_TRUE(keeper.state().filesPending);
+    ASSERT_TRUE(keeper.waitUntilPlaced(10000));
+    EXPECT_TRUE(keeper.state().flushing);
     flushing.release();
+}
+
+// How long `wait` took, on a clock the time of day does not move.
+std::chrono::steady_clock::duration timed(const std::function<void()>& wait) {
+    const auto start = std::chrono::steady_clock::now();
+    wait();
+    return std::chrono::steady_clock::now() - start;
+}
+
+// An end gives up on what does not answer, and on that part of the writing
+// alone: a store that hangs keeps the end neither from waiting for the log
+// line that tells of it nor, once the store has caught up, from waiting for
+// the store again.
+TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
+    using std::chrono_literals::operator""ms;
+    HeldDisk storing;
+    HeldDisk flushing;
+    plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
+    steps.store = heldBy(std::move(steps.store), storing);
+    steps.flush = heldBy(std::move(steps.flush), flushing);
+    plat::FileKeeperThread keeper(std::move(steps));
+    const std::unique_ptr<HeldDisk, void (*)(HeldDisk*)> releaseAtEnd(
+        &storing, [](HeldDisk* d) { d->release(); });
+    const fs::path log = dir / "pontivar.log";
+
+    keeper.keep({{}, {{"Tovrik", "R58", "Voice", "3"}}, {}});
+    storing.waitUntilBegun(1);
+    keeper.giveUp();
+    keeper.keep({{}, {}, {{log.string(), "saving", "the disk does not answer", {}}}});
+    bool onDisk = true;
+    // A bound that runs out in full: the flusher, handed its line after the
+    // giving up, is waited for.
+    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
+        << "the flusher was given up on with the store";
+    EXPECT_FALSE(onDisk);
+    flushing.release();
+    EXPECT_FALSE(keeper.waitUntilOnDisk(-1)) << "the store is still at work";
+    EXPECT_NE(readFile(log).find("the disk does not answer"), std::string::npos)
+        << "the wait ended before the line was added";
+    plat::KeptState state = keeper.state();
+    EXPECT_FALSE(state.flushing);
+    EXPECT_TRUE(state.storing);
+
+    // Caught up, the store is waited for again.
+    storing.letThrough(1);
+    ASSERT_TRUE(eventually([&] { return !keeper.state().storing; }));
+    EXPECT_TRUE(keeper.waitUntilOnDisk(0));
+    keeper.keep({{}, {{"Tovrik", "R58", "Voice", "4"}}, {}});
+    storing.waitUntilBegun(2);
+    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
+        << "the store was still given up on";
+    EXPECT_FALSE(onDisk);
+    storing.letThrough(1);
+    EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "4");
+    state = keeper.state();
+    EXPECT_FALSE(state.storing);
+    EXPECT_TRUE(state.settingsStored);
 }
 
 // Only what was put in place becomes the flushed copy: a text whose placing
@@ -195,7 +255,7 @@ TEST_F(FileKeeperFiles, ATextThatWasNotPlacedIsNeverFlushed) {
     plat::FileKeeperThread keeper(std::move(steps));
     for (const char* text : {"1", "full"}) {
         keeper.keep({{{game.string(), text}}, {}, {}});
-        ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
     }
     EXPECT_EQ(readFile(game), "1");
     EXPECT_EQ(readFile(plat::flushedCopyOf(game.string())), "1");
@@ -212,7 +272,7 @@ TEST_F(FileKeeperFiles, AnEmptyingThatCannotRemoveTheCopyFails) {
     fs::create_directories(copy / "inside");
     plat::FileKeeperThread keeper(settings);
     keeper.keep({{{game.string(), ""}}, {}, {}});
-    ASSERT_TRUE(keeper.waitUntilFlushed(10000));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
     const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
     EXPECT_FALSE(outcome.written);
     EXPECT_NE(outcome.errorNumber, 0);

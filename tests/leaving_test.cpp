@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 // if its time had passed.
 struct SilentDisk : plat::FileKeeper {
     void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
-    bool waitUntilKept(int milliseconds) override {
+    bool waitUntilPlaced(int milliseconds) override {
         waits.push_back(milliseconds);
         return false;
     }
@@ -34,7 +34,7 @@ struct SilentDisk : plat::FileKeeper {
     // What it is still at.
     plat::KeptState still = [] {
         plat::KeptState files;
-        files.filesPending = true;
+        files.placing = true;
         return files;
     }();
 };
@@ -125,7 +125,7 @@ TEST_F(Leaving, ADiskThatNeverAnswersIsToldInAWhileAndTheNoticeDecides) {
         }
         // Played on, the game is on the disk once the disk answers.
         disk.release();
-        ASSERT_TRUE(keeper.waitUntilKept(-1));
+        ASSERT_TRUE(keeper.waitUntilPlaced(-1));
         EXPECT_EQ(readFile(dir / kSavedGameFile), savedGameText(h->form->table));
     }
 }
@@ -248,7 +248,7 @@ TEST_F(Leaving, AClockSetMeanwhileChangesNoWait) {
 TEST_F(Leaving, ASettingsStoreThatDoesNotAnswerIsToldAsTheSettings) {
     SilentDisk disk;
     disk.still = {};
-    disk.still.settingsPending = true;
+    disk.still.storing = true;
     auto h = startOn(disk);
     secondPerPause(*h);
     const size_t before = h->transcript.size();

@@ -110,7 +110,7 @@ TEST_F(RoundKept, EveryCardTakenIsKeptAsItIsTaken) {
             }
             inner.keep(std::move(request));
         }
-        bool waitUntilKept(int ms) override { return inner.waitUntilKept(ms); }
+        bool waitUntilPlaced(int ms) override { return inner.waitUntilPlaced(ms); }
         plat::KeptState state() const override { return inner.state(); }
     };
     const struct {
@@ -220,7 +220,7 @@ TEST_F(RoundKept, EveryWordIsSaidWithItsGameInPlaceWhileTheFlushHangs) {
         // wait is bounded only against a hang.
         h->host.onSleep = [&](int) {
             allowPlacing(true);
-            keeper.waitUntilKept(10000);
+            keeper.waitUntilPlaced(10000);
             allowPlacing(false);
         };
         struct Said {
@@ -288,7 +288,7 @@ TEST_F(RoundKept, ADiskThatNeverPlacesDelaysTheWordsOnceAndNotForEver) {
         void keep(plat::KeepRequest request) override {
             if (!stuck) inner.keep(std::move(request));
         }
-        bool waitUntilKept(int) override { return !stuck; }
+        bool waitUntilPlaced(int) override { return !stuck; }
         plat::KeptState state() const override { return inner.state(); }
         bool placed() const override { return !stuck; }
     };

@@ -104,7 +104,7 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
 Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
                                                   bool emptied) const {
     SaveOutcome outcome;
-    if (state.filesPending) {
+    if (state.placing || state.flushing) {
         // What the writes so far left says nothing of this one: none of it
         // is known to be on the disk.
         outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
@@ -134,7 +134,7 @@ bool Blackjack::waitHoldingTheGame() {
     // follow the moment it began, before a word of it was heard.
     const double start = svc.host.Elapsed();
     bool told = false;
-    while (!svc.files.waitUntilFlushed(kKeptPollMs)) {
+    while (!svc.files.waitUntilOnDisk(kKeptPollMs)) {
         // Last, before any giving up: what came while this thread waited
         // goes too.
         svc.host.SleepDroppingInput(kKeptPollMs);
@@ -156,11 +156,11 @@ bool Blackjack::waitHoldingTheGame() {
 bool Blackjack::waitAtTheEnd() {
     // A disk that let an end down, and has not answered since, gets no
     // second wait.
-    if (writerSilent_ && !svc.files.waitUntilFlushed(0)) return false;
+    if (writerSilent_ && !svc.files.waitUntilOnDisk(0)) return false;
     const double now = svc.host.Elapsed();
     if (!endBegan_ || now - *endBegan_ >= kEndWaitSeconds) endBegan_ = now;
     const double left = kEndWaitSeconds - (now - *endBegan_);
-    writerSilent_ = !svc.files.waitUntilFlushed(static_cast<int>(left * 1000));
+    writerSilent_ = !svc.files.waitUntilOnDisk(static_cast<int>(left * 1000));
     return !writerSilent_;
 }
 

@@ -14,7 +14,7 @@ void Blackjack::keepRound() {
     if (ended_) return;
     if (placementStalled_ && svc.files.placed()) placementStalled_ = false;
     // A disk that let a wait down and has caught up since is waited for again.
-    if (writerSilent_ && svc.files.waitUntilFlushed(0)) writerSilent_ = false;
+    if (writerSilent_ && svc.files.waitUntilOnDisk(0)) writerSilent_ = false;
     svc.files.keep(savedFilesRequest(0, true));
     // What is said from here on may name the card just taken: it waits until
     // this game is in place, unless the disk has already kept it waiting.

@@ -65,10 +65,13 @@ struct KeptState {
     std::map<std::string, WriteOutcome> files;
     // Whether the last settings written were stored.
     bool settingsStored = true;
-    // What is still being written: the files (or the log beside them), and
-    // the settings, whose store may lie on another disk.
-    bool filesPending = false;
-    bool settingsPending = false;
+    // What each part of the writing is still at, work handed over and not
+    // done: putting the files in place, flushing them (and adding the fault
+    // lines to the log), and storing the settings, which may lie on another
+    // disk.
+    bool placing = false;
+    bool flushing = false;
+    bool storing = false;
 };
 
 // What putting files in place and flushing them share: the files last put in
@@ -107,16 +110,26 @@ public:
     // Waits up to `milliseconds` (for good when negative) until every file
     // handed over is in place, found by the next start after a kill, or has
     // failed. True when it is. The flush to the disk may still follow.
-    virtual bool waitUntilKept(int milliseconds) = 0;
+    virtual bool waitUntilPlaced(int milliseconds) = 0;
     // What the writes made so far have left; never waits on the disk.
     virtual KeptState state() const = 0;
     // True when every file handed over is in place, found by the next start
     // after a kill, or has failed; never waits on the disk.
     virtual bool placed() const { return true; }
-    // As waitUntilKept(), until everything handed over, settings and fault
-    // lines too, is on the disk or has failed: what leaving waits for, so
-    // that a power cut after it loses nothing.
-    virtual bool waitUntilFlushed(int milliseconds) { return waitUntilKept(milliseconds); }
+    // As waitUntilPlaced(), until everything handed over is written or has
+    // failed: the files placed and flushed, so that a power cut after it
+    // loses none of them, the settings stored, and the fault lines added to
+    // their log (appended only, never flushed: a power cut may take the last
+    // of them). What leaving waits for. A part of the writing given up on
+    // (giveUp()) is not waited for while it is still at that work; true only
+    // when every part is done.
+    virtual bool waitUntilOnDisk(int milliseconds) { return waitUntilPlaced(milliseconds); }
+    // Gives up on each part of the writing still at work: waitUntilOnDisk()
+    // no longer waits for it until it has done that work, however long the
+    // disk takes, and is waited for again from then on. Each part on its
+    // own, so that a store that hangs never keeps an end from waiting for
+    // the log line that tells of it.
+    virtual void giveUp() {}
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and
@@ -127,7 +140,7 @@ public:
     void keep(KeepRequest request) override {
         writeKeepRequest(std::move(request), settings_, copies_, state_);
     }
-    bool waitUntilKept(int) override { return true; }
+    bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:

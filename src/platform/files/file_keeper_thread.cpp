@@ -1,6 +1,7 @@
 #include "platform/files/file_keeper_thread.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -37,18 +38,19 @@ void merge(KeepRequest& pending, KeepRequest&& request) {
     for (FaultLine& fault : request.faults) pending.faults.push_back(std::move(fault));
 }
 
-// One step of the writing: what waits for it, and whether it is at it.
-struct Stage {
+// One part of the writing, on its own thread: what waits for it, whether it
+// is at it, and whether leaving has given up waiting for it.
+struct Part {
     FileKeeperThread::Writer write;
     KeepRequest pending;
-    bool handedOver = false;
     bool writing = false;
-    bool done = false;
-    bool idle() const { return !handedOver && !writing; }
-    void hand(KeepRequest&& request) {
-        merge(pending, std::move(request));
-        handedOver = true;
+    // Not waited for by waitUntilOnDisk() until it is idle again.
+    bool silent = false;
+
+    bool handedOver() const {
+        return !pending.files.empty() || !pending.settings.empty() || !pending.faults.empty();
     }
+    bool atWork() const { return writing || handedOver(); }
 };
 
 }  // namespace
@@ -56,56 +58,48 @@ struct Stage {
 struct FileKeeperThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    Stage place;
-    Stage flush;
-    Stage store;
+    Part place;
+    Part flush;
+    Part store;
     bool stopping = false;
     KeptState state;
 
-    bool filesIdle() const { return place.idle() && flush.idle(); }
-    bool placedAll() const { return place.idle(); }
-    bool flushedAll() const { return filesIdle() && store.idle(); }
+    bool onDisk() const { return !place.atWork() && !flush.atWork() && !store.atWork(); }
+    // Every part done, or given up on.
+    bool doneOrSilent() const {
+        return std::ranges::all_of(std::array{&place, &flush, &store},
+                                   [](const Part* p) { return !p->atWork() || p->silent; });
+    }
 
-    // Takes what waits for `stage` and writes it; the files it put in place
-    // go on to `next`, when there is one. Ends once stopping with nothing
-    // left, and only after `before` has ended.
-    void run(Stage& stage, Stage* next, const Stage* before) {
+    // Takes what waits for `part` and writes it; the files it put in place go
+    // on to `next`, when there is one. Ends once stopping with nothing left,
+    // and only once `before` has nothing left to hand it.
+    void run(Part& part, Part* next, const Part* before) {
         std::unique_lock lock(mutex);
         while (true) {
             changed.wait(lock, [&] {
-                return stage.handedOver || (stopping && (before == nullptr || before->done));
+                return part.handedOver() || (stopping && (before == nullptr || !before->atWork()));
             });
-            if (!stage.handedOver) break;
-            KeepRequest request = std::exchange(stage.pending, {});
-            stage.handedOver = false;
-            stage.writing = true;
+            if (!part.handedOver()) break;
+            KeepRequest request = std::exchange(part.pending, {});
+            part.writing = true;
             // Written outside the lock, so that the game reads the last state
             // and hands more over while the disk is slow.
             lock.unlock();
             KeptState step;
-            if (stage.write) stage.write(request, step);
+            if (part.write) part.write(request, step);
             lock.lock();
             for (auto& [path, outcome] : step.files) state.files[path] = std::move(outcome);
             if (!request.settings.empty()) state.settingsStored = step.settingsStored;
-            stage.writing = false;
+            part.writing = false;
             if (next != nullptr) {
                 std::vector<FileText> placed = placedFiles(std::move(request.files), step);
-                if (!placed.empty()) next->hand({std::move(placed), {}, {}});
+                if (!placed.empty()) merge(next->pending, {std::move(placed), {}, {}});
             }
+            // Caught up: waited for again.
+            if (!part.handedOver()) part.silent = false;
             changed.notify_all();
         }
-        stage.done = true;
-        changed.notify_all();
-    }
-
-    bool waitFor(int milliseconds, bool (Shared::*ready)() const) {
-        std::unique_lock lock(mutex);
-        auto isReady = [&] { return (this->*ready)(); };
-        if (milliseconds < 0) {
-            changed.wait(lock, isReady);
-            return true;
-        }
-        return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), isReady);
     }
 };
 
@@ -150,33 +144,60 @@ void FileKeeperThread::keep(KeepRequest request) {
     {
         std::lock_guard lock(shared_->mutex);
         Shared& shared = *shared_;
-        if (!request.files.empty()) shared.place.hand({std::move(request.files), {}, {}});
+        if (!request.files.empty()) merge(shared.place.pending, {std::move(request.files), {}, {}});
         // The log waits for no placing: nothing said depends on it.
-        if (!request.faults.empty()) shared.flush.hand({{}, {}, std::move(request.faults)});
-        if (!request.settings.empty()) shared.store.hand({{}, std::move(request.settings), {}});
+        if (!request.faults.empty())
+            merge(shared.flush.pending, {{}, {}, std::move(request.faults)});
+        if (!request.settings.empty()) {
+            merge(shared.store.pending, {{}, std::move(request.settings), {}});
+        }
     }
     shared_->changed.notify_all();
 }
 
-bool FileKeeperThread::waitUntilKept(int milliseconds) {
-    return shared_->waitFor(milliseconds, &Shared::placedAll);
+bool FileKeeperThread::waitUntilPlaced(int milliseconds) {
+    std::unique_lock lock(shared_->mutex);
+    auto placed = [this] { return !shared_->place.atWork(); };
+    if (milliseconds < 0) {
+        shared_->changed.wait(lock, placed);
+        return true;
+    }
+    return shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), placed);
 }
 
-bool FileKeeperThread::waitUntilFlushed(int milliseconds) {
-    return shared_->waitFor(milliseconds, &Shared::flushedAll);
+bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
+    std::unique_lock lock(shared_->mutex);
+    auto settled = [this] { return shared_->doneOrSilent(); };
+    if (milliseconds < 0) {
+        shared_->changed.wait(lock, settled);
+    } else {
+        shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), settled);
+    }
+    return shared_->onDisk();
+}
+
+void FileKeeperThread::giveUp() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) {
+            part->silent = part->atWork();
+        }
+    }
+    shared_->changed.notify_all();
 }
 
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
     KeptState state = shared_->state;
-    state.filesPending = !shared_->filesIdle();
-    state.settingsPending = !shared_->store.idle();
+    state.placing = shared_->place.atWork();
+    state.flushing = shared_->flush.atWork();
+    state.storing = shared_->store.atWork();
     return state;
 }
 
 bool FileKeeperThread::placed() const {
     std::lock_guard lock(shared_->mutex);
-    return shared_->placedAll();
+    return !shared_->place.atWork();
 }
 
 }  // namespace plat

@@ -40,10 +40,11 @@ public:
     FileKeeperThread& operator=(const FileKeeperThread&) = delete;
 
     void keep(KeepRequest request) override;
-    bool waitUntilKept(int milliseconds) override;
+    bool waitUntilPlaced(int milliseconds) override;
+    bool waitUntilOnDisk(int milliseconds) override;
+    void giveUp() override;
     KeptState state() const override;
     bool placed() const override;
-    bool waitUntilFlushed(int milliseconds) override;
 
     struct Shared;
 
