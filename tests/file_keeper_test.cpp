@@ -5,11 +5,13 @@
 // the next placing, and the last flushed copy stays beside it until then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "harness/fakes.h"
@@ -139,6 +141,112 @@ TEST_F(HeldFlush, AnEmptiedFileGetsNoCopyBackFromAFlushUnderWay) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A game file kept on a disk that holds each rename of the flushed copy
+// until let go (a network disk whose metadata is slow), its other calls
+// going at once, in the order they are noted.
+class HeldRename : public FileKeeperFiles {
+protected:
+    ~HeldRename() override { renaming.release(); }
+    // The calls let through so far, in their order.
+    std::vector<plat::DiskCall> callsMade() {
+        std::lock_guard lock(callsMutex);
+        return calls;
+    }
+    static ptrdiff_t indexOf(const std::vector<plat::DiskCall>& calls, plat::DiskCall call) {
+        return std::find(calls.begin(), calls.end(), call) - calls.begin();
+    }
+
+    HeldDisk renaming;
+    std::mutex callsMutex;
+    std::vector<plat::DiskCall> calls;
+    plat::FileKeeperThread keeper{plat::FileKeeperThread::diskSteps(
+        settings,
+        [this, hold = holdingCall(plat::DiskCall::RenameCopy, renaming)](plat::DiskCall call) {
+            hold(call);
+            std::lock_guard lock(callsMutex);
+            calls.push_back(call);
+        })};
+    const fs::path game = dir / "game";
+    const fs::path copy = plat::flushedCopyOf(game.string());
+};
+
+// However long the copy's rename takes, each newer text is put in place at
+// once, and the words that wait for it go on safely; the copy follows once
+// the disk answers.
+TEST_F(HeldRename, APlacingNeverWaitsForIt) {
+    keeper.keep({{{game.string(), "1"}}, {}, {}});
+    renaming.waitUntilBegun(1);
+    for (const char* text : {"2", "3"}) {
+        SCOPED_TRACE(text);
+        keeper.keep({{{game.string(), text}}, {}, {}});
+        // Far longer than a placing takes; a placing behind the rename would never come.
+        ASSERT_TRUE(keeper.waitUntilPlaced(10000));
+        EXPECT_EQ(readFile(game), text);
+        EXPECT_FALSE(fs::exists(copy));
+    }
+    EXPECT_TRUE(keeper.state().flushing);
+    renaming.release();
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_EQ(readFile(copy), "3");
+    const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
+    EXPECT_TRUE(outcome.written) << outcome.error;
+}
+
+// The files emptied while the copy of an older text is being renamed in: the
+// emptying waits for the rename to end, then takes the copy away, then
+// empties the file. Taken away first, the copy would come back with the
+// rename, and the emptied game with it at the next start.
+TEST_F(HeldRename, AnEmptyingWaitsForItThenTakesTheCopyAway) {
+    std::ofstream(copy, std::ios::binary) << "old";
+    keeper.keep({{{game.string(), "1"}}, {}, {}});
+    renaming.waitUntilBegun(1);
+    keeper.keep({{{game.string(), ""}}, {}, {}});
+    // Time for an emptying that did not wait to show itself; one that waits
+    // never ends under a held rename.
+    EXPECT_FALSE(keeper.waitUntilPlaced(100)) << "the emptying went on under the rename";
+    EXPECT_EQ(readFile(game), "1");
+    EXPECT_EQ(readFile(copy), "old");
+    renaming.release();
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+    EXPECT_EQ(readFile(game), "");
+    EXPECT_FALSE(fs::exists(copy)) << "the rename brought the copy back";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
+    EXPECT_TRUE(outcome.written) << outcome.error;
+    const std::vector<plat::DiskCall> made = callsMade();
+    const ptrdiff_t renamed = indexOf(made, plat::DiskCall::RenameCopy);
+    const ptrdiff_t removed = indexOf(made, plat::DiskCall::RemoveCopy);
+    ASSERT_LT(removed, std::ssize(made));
+    EXPECT_LT(renamed, removed) << "the copy was taken away under the rename";
+    EXPECT_NE(std::find(made.begin() + removed, made.end(), plat::DiskCall::PlaceFile), made.end())
+        << "the file was emptied before its copy went";
+}
+
+// How a file went is told by its newest text: the failure of an older text's
+// flush, ending after a newer text was put in place, is no news of it.
+TEST_F(HeldRename, AnOlderTextsFailureNeverHidesANewerOnesOutcome) {
+    // The copy's rename fails while a folder stands in its place.
+    fs::create_directories(copy / "inside");
+    keeper.keep({{{game.string(), "1"}}, {}, {}});
+    renaming.waitUntilBegun(1);
+    keeper.keep({{{game.string(), "2"}}, {}, {}});
+    ASSERT_TRUE(keeper.waitUntilPlaced(10000));
+    EXPECT_TRUE(keeper.state().files.at(game.string()).written);
+    renaming.letThrough(1);
+    // The flusher at the second text's rename: the first one's has failed.
+    renaming.waitUntilBegun(2);
+    plat::WriteOutcome outcome = keeper.state().files.at(game.string());
+    EXPECT_TRUE(outcome.written) << outcome.error;
+    EXPECT_EQ(outcome.error, "");
+
+    fs::remove_all(copy);
+    renaming.release();
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+    outcome = keeper.state().files.at(game.string());
+    EXPECT_TRUE(outcome.written) << outcome.error;
+    EXPECT_EQ(readFile(copy), "2");
+}
+
 // The settings' store may lie on another disk than the game's folder: one
 // held for good holds back neither the game's placing nor its flushed copy,
 // and a held flush does not hold back the settings.
@@ -234,6 +342,42 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     state = keeper.state();
     EXPECT_FALSE(state.storing);
     EXPECT_TRUE(state.settingsStored);
+}
+
+// A write that fails for a while (a folder in the file's place, or in its
+// copy's) and then goes through is told as written, with no error left from
+// before: the player hears of no failure that has passed.
+TEST_F(FileKeeperFiles, AGoodWriteAfterAFailedOneIsToldAsWritten) {
+    const fs::path game = dir / "game";
+    const fs::path copy = plat::flushedCopyOf(game.string());
+    const struct {
+        const char* what;
+        fs::path blocked;
+    } cases[] = {{"the file's placing", game}, {"the copy's flush", copy}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(game);
+        fs::remove_all(copy);
+        fs::create_directories(c.blocked / "inside");
+        plat::FileKeeperThread keeper(settings);
+        keeper.keep({{{game.string(), "1"}}, {}, {}});
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+        plat::WriteOutcome outcome = keeper.state().files.at(game.string());
+        EXPECT_FALSE(outcome.written);
+        EXPECT_EQ(outcome.errorNumber, EISDIR);
+        EXPECT_EQ(outcome.error,
+                  "cannot write " + c.blocked.string() + ": " + std::strerror(EISDIR));
+
+        fs::remove_all(c.blocked);
+        keeper.keep({{{game.string(), "2"}}, {}, {}});
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+        outcome = keeper.state().files.at(game.string());
+        EXPECT_TRUE(outcome.written) << outcome.error;
+        EXPECT_EQ(outcome.errorNumber, 0);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_EQ(readFile(game), "2");
+        EXPECT_EQ(readFile(copy), "2");
+    }
 }
 
 // Only what was put in place becomes the flushed copy: a text whose placing

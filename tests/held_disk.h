@@ -89,3 +89,11 @@ struct HeldKeeper {
     HeldDisk disk;
     plat::FileKeeperThread keeper;
 };
+
+// A disk that holds each call of the kind `held` that the writer makes to it
+// until `disk` lets it through; its other calls go at once.
+inline plat::DiskPause holdingCall(plat::DiskCall held, HeldDisk& disk) {
+    return [held, &disk](plat::DiskCall call) {
+        if (call == held) disk.pass();
+    };
+}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/file_stages.h"
 #include "platform/files/settings_store.h"
 
 namespace plat {
@@ -16,6 +16,8 @@ namespace plat {
 struct FileText {
     std::string path;
     std::string bytes;
+    // Given by keep(): which of the file's texts this is.
+    Generation generation = 0;
 };
 
 // A setting's new value in the settings store.
@@ -50,18 +52,21 @@ inline std::string flushedCopyOf(const std::string& path) {
     return path + ".flushed";
 }
 
-// How the last write of one file went.
+// How a write of one of a file's texts went: its placing, or its flush.
 struct WriteOutcome {
     bool written = true;
     // The system's reason (ENOSPC, EACCES, EISDIR...) when not written.
     int errorNumber = 0;
     // What failed, with the file's path: for the log and the eye, not the ear.
     std::string error;
+    // The text it tells of: an outcome gives way only to one of the same text
+    // or a newer one, whichever part of the writing ends last.
+    Generation generation = 0;
 };
 
 // What the writes made so far have left.
 struct KeptState {
-    // By path, the last write tried of each file.
+    // By path, how the newest text tried of each file went.
     std::map<std::string, WriteOutcome> files;
     // Whether the last settings written were stored.
     bool settingsStored = true;
@@ -74,28 +79,32 @@ struct KeptState {
     bool storing = false;
 };
 
-// What putting files in place and flushing them share: the files last put in
-// place empty. Their flushed copies are gone and must not come back, or an
-// emptied game would be found again at the next start.
-struct FlushedCopies {
-    std::mutex mutex;
-    std::set<std::string> emptied;
-};
+// The writer's calls to the disk for the files and the log, each named for
+// a hook that runs just before it: where a test holds one, or slows them.
+enum class DiskCall { PlaceFile, RemoveCopy, WriteCopy, RenameCopy, SyncFolder, AppendLog };
+using DiskPause = std::function<void(DiskCall)>;
 
 // Puts each file of the request in place, without waiting for the disk:
 // found whole by the next start unless the power is cut.
-void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause = {});
 // Of `files`, those that `state` says were put in place: only they may
 // become flushed copies, or a copy could be newer than the file beside it,
 // which the next start takes when it reads whole.
 std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& state);
 // Flushes what `placeFiles` put in place, each file's text becoming its
-// flushed copy on the disk, and adds the fault lines to their logs.
-void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+// flushed copy on the disk, and appends the fault lines to their logs,
+// which are not flushed.
+void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause = {});
 // Stores the request's settings in `settings`.
 void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state);
+// Takes into `state` the outcomes that one part of the writing left in
+// `step` for `files`, each only over one of an older text: the newest text's
+// outcome is the one told, whichever part ends last.
+void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const KeptState& step);
 // All three, one after the other, on the caller's thread.
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
                       KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
@@ -133,19 +142,22 @@ public:
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and
-// the replay runner, where what is kept must be on the disk at once.
+// the replay runner, where what is kept must be written at once.
 class InlineFileKeeper : public FileKeeper {
 public:
     explicit InlineFileKeeper(SettingsStore& settings) : settings_(settings) {}
     void keep(KeepRequest request) override {
-        writeKeepRequest(std::move(request), settings_, copies_, state_);
+        ++kept_;
+        for (FileText& file : request.files) file.generation = kept_;
+        writeKeepRequest(std::move(request), settings_, stages_, state_);
     }
     bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:
     SettingsStore& settings_;
-    FlushedCopies copies_;
+    FileStages stages_;
+    Generation kept_ = 0;
     KeptState state_;
 };
 

@@ -19,7 +19,7 @@ void merge(KeepRequest& pending, KeepRequest&& request) {
         auto same = std::find_if(pending.files.begin(), pending.files.end(),
                                  [&](const FileText& f) { return f.path == file.path; });
         if (same != pending.files.end()) {
-            same->bytes = std::move(file.bytes);
+            *same = std::move(file);
         } else {
             pending.files.push_back(std::move(file));
         }
@@ -62,6 +62,8 @@ struct FileKeeperThread::Shared {
     Part flush;
     Part store;
     bool stopping = false;
+    // The last number given to a keep's texts.
+    Generation kept = 0;
     KeptState state;
 
     bool onDisk() const { return !place.atWork() && !flush.atWork() && !store.atWork(); }
@@ -89,7 +91,7 @@ struct FileKeeperThread::Shared {
             KeptState step;
             if (part.write) part.write(request, step);
             lock.lock();
-            for (auto& [path, outcome] : step.files) state.files[path] = std::move(outcome);
+            takeOutcomes(state, request.files, step);
             if (!request.settings.empty()) state.settingsStored = step.settingsStored;
             part.writing = false;
             if (next != nullptr) {
@@ -103,13 +105,13 @@ struct FileKeeperThread::Shared {
     }
 };
 
-FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings) {
-    auto copies = std::make_shared<FlushedCopies>();
-    return {[copies](const KeepRequest& request, KeptState& state) {
-                placeFiles(request, *copies, state);
+FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings, DiskPause pause) {
+    auto stages = std::make_shared<FileStages>();
+    return {[stages, pause](const KeepRequest& request, KeptState& state) {
+                placeFiles(request, *stages, state, pause);
             },
-            [copies](const KeepRequest& request, KeptState& state) {
-                flushFiles(request, *copies, state);
+            [stages, pause](const KeepRequest& request, KeptState& state) {
+                flushFiles(request, *stages, state, pause);
             },
             [&settings](const KeepRequest& request, KeptState& state) {
                 storeSettings(request, settings, state);
@@ -144,7 +146,11 @@ void FileKeeperThread::keep(KeepRequest request) {
     {
         std::lock_guard lock(shared_->mutex);
         Shared& shared = *shared_;
-        if (!request.files.empty()) merge(shared.place.pending, {std::move(request.files), {}, {}});
+        if (!request.files.empty()) {
+            ++shared.kept;
+            for (FileText& file : request.files) file.generation = shared.kept;
+            merge(shared.place.pending, {std::move(request.files), {}, {}});
+        }
         // The log waits for no placing: nothing said depends on it.
         if (!request.faults.empty())
             merge(shared.flush.pending, {{}, {}, std::move(request.faults)});
