@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <thread>
 
 #include "harness/fakes.h"
@@ -378,6 +380,69 @@ TEST_F(FileKeeperFiles, AGoodWriteAfterAFailedOneIsToldAsWritten) {
         EXPECT_EQ(readFile(game), "2");
         EXPECT_EQ(readFile(copy), "2");
     }
+}
+
+// The number a file holds; nothing when it is missing or empty.
+std::optional<long> numberIn(const fs::path& file) {
+    const std::string text = readFile(file);
+    if (text.empty()) return std::nullopt;
+    return std::stol(text);
+}
+
+// Texts of ever higher numbers kept as fast as they come against the real
+// disk, each call to it slowed by a short while at random, the files emptied
+// now and then: however the placing and the flushing meet, the copy is never
+// newer than the file beside it, and no copy from before an emptying comes
+// back after it.
+TEST_F(FileKeeperFiles, TheCopyIsNeverNewerThanTheFile) {
+    constexpr long kTexts = 3000;
+    constexpr long kEmptyingEvery = 97;
+    const fs::path game = dir / "game";
+    const fs::path copy = plat::flushedCopyOf(game.string());
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mutex randomMutex;
+    std::mt19937 random(seed);
+    auto delay = [&](int most) {
+        std::lock_guard lock(randomMutex);
+        return std::chrono::microseconds(std::uniform_int_distribution(0, most)(random));
+    };
+    plat::FileKeeperThread keeper(plat::FileKeeperThread::diskSteps(
+        settings, [&](plat::DiskCall) { std::this_thread::sleep_for(delay(300)); }));
+
+    long emptiedAt = 0;
+    int copiesSeen = 0;
+    int copiesBehind = 0;
+    for (long text = 1; text <= kTexts; ++text) {
+        SCOPED_TRACE("after text " + std::to_string(text));
+        if (text % kEmptyingEvery == 0) {
+            keeper.keep({{{game.string(), ""}}, {}, {}});
+            ASSERT_TRUE(keeper.waitUntilPlaced(10000));
+            emptiedAt = text;
+            ASSERT_FALSE(fs::exists(copy)) << "emptied beside a copy";
+            continue;
+        }
+        keeper.keep({{{game.string(), std::to_string(text)}}, {}, {}});
+        std::this_thread::sleep_for(delay(100));
+        // The copy first: the file, read after it, can only have moved on.
+        const std::optional<long> copied = numberIn(copy);
+        const std::optional<long> placed = numberIn(game);
+        if (!copied) continue;
+        ++copiesSeen;
+        ASSERT_TRUE(placed) << "a copy of " << *copied << " beside an empty file";
+        ASSERT_LE(*copied, *placed);
+        ASSERT_GT(*copied, emptiedAt) << "a copy from before the emptying came back";
+        if (*copied < *placed) ++copiesBehind;
+    }
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_EQ(numberIn(game), kTexts);
+    EXPECT_EQ(numberIn(copy), kTexts);
+    EXPECT_TRUE(keeper.state().files.at(game.string()).written);
+    // Nothing half-written is left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+    // Whether the flush ever lagged behind the placing, for whoever reads the run.
+    RecordProperty("copiesSeen", copiesSeen);
+    RecordProperty("copiesBehind", copiesBehind);
 }
 
 // Only what was put in place becomes the flushed copy: a text whose placing
