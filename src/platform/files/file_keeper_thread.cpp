@@ -66,11 +66,25 @@ struct FileKeeperThread::Shared {
     Generation kept = 0;
     KeptState state;
 
-    bool onDisk() const { return !place.atWork() && !flush.atWork() && !store.atWork(); }
+    bool placedAll() const { return !place.atWork(); }
+    bool onDisk() const { return placedAll() && !flush.atWork() && !store.atWork(); }
     // Every part done, or given up on.
     bool doneOrSilent() const {
         return std::ranges::all_of(std::array{&place, &flush, &store},
                                    [](const Part* p) { return !p->atWork() || p->silent; });
+    }
+
+    // Waits up to `milliseconds` (for good when negative) until `ready`, and
+    // holds the lock on for a last look.
+    std::unique_lock<std::mutex> waitFor(int milliseconds, bool (Shared::*ready)() const) {
+        std::unique_lock lock(mutex);
+        auto isReady = [&] { return (this->*ready)(); };
+        if (milliseconds < 0) {
+            changed.wait(lock, isReady);
+        } else {
+            changed.wait_for(lock, std::chrono::milliseconds(milliseconds), isReady);
+        }
+        return lock;
     }
 
     // Takes what waits for `part` and writes it; the files it put in place go
@@ -152,8 +166,9 @@ void FileKeeperThread::keep(KeepRequest request) {
             merge(shared.place.pending, {std::move(request.files), {}, {}});
         }
         // The log waits for no placing: nothing said depends on it.
-        if (!request.faults.empty())
+        if (!request.faults.empty()) {
             merge(shared.flush.pending, {{}, {}, std::move(request.faults)});
+        }
         if (!request.settings.empty()) {
             merge(shared.store.pending, {{}, std::move(request.settings), {}});
         }
@@ -162,23 +177,12 @@ void FileKeeperThread::keep(KeepRequest request) {
 }
 
 bool FileKeeperThread::waitUntilPlaced(int milliseconds) {
-    std::unique_lock lock(shared_->mutex);
-    auto placed = [this] { return !shared_->place.atWork(); };
-    if (milliseconds < 0) {
-        shared_->changed.wait(lock, placed);
-        return true;
-    }
-    return shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), placed);
+    const auto lock = shared_->waitFor(milliseconds, &Shared::placedAll);
+    return shared_->placedAll();
 }
 
 bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
-    std::unique_lock lock(shared_->mutex);
-    auto settled = [this] { return shared_->doneOrSilent(); };
-    if (milliseconds < 0) {
-        shared_->changed.wait(lock, settled);
-    } else {
-        shared_->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), settled);
-    }
+    const auto lock = shared_->waitFor(milliseconds, &Shared::doneOrSilent);
     return shared_->onDisk();
 }
 
@@ -195,7 +199,7 @@ void FileKeeperThread::giveUp() {
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
     KeptState state = shared_->state;
-    state.placing = shared_->place.atWork();
+    state.placing = !shared_->placedAll();
     state.flushing = shared_->flush.atWork();
     state.storing = shared_->store.atWork();
     return state;
@@ -203,7 +207,7 @@ KeptState FileKeeperThread::state() const {
 
 bool FileKeeperThread::placed() const {
     std::lock_guard lock(shared_->mutex);
-    return !shared_->place.atWork();
+    return shared_->placedAll();
 }
 
 }  // namespace plat
