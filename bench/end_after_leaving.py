@@ -78,6 +78,12 @@ def one_try(build, way, delay):
             key(env, "shift+F12")
             wait_for(lambda: any("Are you sure" in t for _, t in said(log)), 30,
                      "no question")
+            # The question's box is a window of the program's own name: Enter
+            # typed before it is shown would go to the table.
+            wait_for(lambda: subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", "^pontivar$"], env=env,
+                capture_output=True).returncode == 0, 30, "no box")
+            time.sleep(0.3)
             key(env, "Return")
             wait_for(lambda: size_of(os.path.join(cache, GAME)) == 0, 30, "never emptied")
             time.sleep(delay)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -8,21 +10,28 @@
 #include "platform/files/file_keeper_thread.h"
 
 // A disk that takes no write until it is let go: what a slow disk (one
-// spinning up, a network home) does to whoever waits on it.
+// spinning up, a network home) does to whoever waits on it. It may be let go
+// for good, or for a number of writes, one by one.
 struct HeldDisk {
     std::mutex mutex;
     std::condition_variable changed;
-    bool released = false;
+    // Writes let through so far, or to come: all of them once released.
+    int allowed = 0;
     // Writes begun, held or not.
     int begun = 0;
     std::vector<plat::KeepRequest> written;
 
-    // Waits until the disk is let go, then takes `request`.
-    void write(const plat::KeepRequest& request) {
+    // Waits until the disk lets this write through.
+    void pass() {
         std::unique_lock lock(mutex);
-        ++begun;
+        const int turn = ++begun;
         changed.notify_all();
-        changed.wait(lock, [this] { return released; });
+        changed.wait(lock, [&] { return turn <= allowed; });
+    }
+    // Waits until the disk lets this write through, then takes `request`.
+    void write(const plat::KeepRequest& request) {
+        pass();
+        std::lock_guard lock(mutex);
         written.push_back(request);
     }
     // Waits until `count` writes have begun.
@@ -30,13 +39,16 @@ struct HeldDisk {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return begun >= count; });
     }
-    void release() {
+    // Lets `count` more writes through, held now or to come.
+    void letThrough(int count) {
         {
             std::lock_guard lock(mutex);
-            released = true;
+            allowed = std::min(allowed, std::numeric_limits<int>::max() - count) + count;
         }
         changed.notify_all();
     }
+    // Lets every write through from now on.
+    void release() { letThrough(std::numeric_limits<int>::max()); }
 };
 
 // `step` held by `disk` first: a disk that takes seconds, or for ever, to
@@ -77,3 +89,11 @@ struct HeldKeeper {
     HeldDisk disk;
     plat::FileKeeperThread keeper;
 };
+
+// A disk that holds each call of the kind `held` that the writer makes to it
+// until `disk` lets it through; its other calls go at once.
+inline plat::DiskPause holdingCall(plat::DiskCall held, HeldDisk& disk) {
+    return [held, &disk](plat::DiskCall call) {
+        if (call == held) disk.pass();
+    };
+}

@@ -23,9 +23,10 @@ std::string faultText(const std::string& what, const std::string& message);
 // player never hears standard error, where the game tells them first, but
 // whoever helps them can read the file later. The file is private to the
 // user, never followed through a link, and bounded: past `maxBytes` it is
-// begun anew and the one before is kept beside it with ".old" added. Written
-// beside the game, never on its own thread: the log lies on the disk whose
-// failures it tells.
+// begun anew and the one before is kept beside it with ".old" added. The
+// game has it written by the file keeper's flusher, on that thread, never on
+// its own: the log lies on the disk whose failures it tells. Appended to,
+// never flushed: a power cut may take its last lines.
 class FaultLog {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;

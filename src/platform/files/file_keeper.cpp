@@ -24,62 +24,83 @@ WriteOutcome outcomeOf(bool written, const WriteError& error) {
     return outcome;
 }
 
+// Runs `pause` before a call to the disk, when there is one.
+void before(const DiskPause& pause, DiskCall call) {
+    if (pause) pause(call);
+}
+
 // An emptied file is emptied for good: its flushed copy goes first, so that
 // no start, after a kill at any moment, finds the old game beside the
 // emptied file. A kill between the two leaves the file as it was, whole. A
 // copy that cannot go fails the emptying, the file left as it was: emptied
 // beside its old copy, the file would give way to it at the next start.
-bool placeEmptied(const std::string& path, FlushedCopies& copies, WriteError& error) {
-    {
-        std::lock_guard lock(copies.mutex);
-        const std::string copy = flushedCopyOf(path);
-        if (unlink(copy.c_str()) != 0 && errno != ENOENT) {
-            error.number = errno;
-            error.text = "cannot remove " + copy + ": " + std::strerror(error.number);
-            return false;
-        }
-        copies.emptied.insert(path);
+bool placeEmptied(const FileText& file, FileStages& stages, const DiskPause& pause,
+                  WriteError& error) {
+    const std::string copy = flushedCopyOf(file.path);
+    // Waits for a rename of the copy under way: taken away before it ends,
+    // the copy would come back.
+    stages.change(file.path, FileEvent::EmptyingBegins, file.generation);
+    before(pause, DiskCall::RemoveCopy);
+    if (unlink(copy.c_str()) != 0 && errno != ENOENT) {
+        error.number = errno;
+        error.text = "cannot remove " + copy + ": " + std::strerror(error.number);
+        stages.change(file.path, FileEvent::NotPlaced, file.generation);
+        return false;
     }
-    return placeFile(path, "", error);
+    stages.change(file.path, FileEvent::CopyRemoved, file.generation);
+    before(pause, DiskCall::PlaceFile);
+    const bool placed = placeFile(file.path, "", error);
+    stages.change(file.path, placed ? FileEvent::TextPlaced : FileEvent::NotPlaced,
+                  file.generation);
+    return placed;
 }
 
-bool placeText(const FileText& file, FlushedCopies& copies, WriteError& error) {
-    if (file.bytes.empty()) return placeEmptied(file.path, copies, error);
-    if (!placeFile(file.path, file.bytes, error)) return false;
-    std::lock_guard lock(copies.mutex);
-    copies.emptied.erase(file.path);
-    return true;
+bool placeText(const FileText& file, FileStages& stages, const DiskPause& pause,
+               WriteError& error) {
+    if (file.bytes.empty()) return placeEmptied(file, stages, pause, error);
+    before(pause, DiskCall::PlaceFile);
+    const bool placed = placeFile(file.path, file.bytes, error);
+    stages.change(file.path, placed ? FileEvent::TextPlaced : FileEvent::NotPlaced,
+                  file.generation);
+    return placed;
 }
 
 // The copy is written and flushed aside, then renamed into place unless the
-// file has been emptied meanwhile.
-bool flushText(const FileText& file, FlushedCopies& copies, WriteError& error) {
-    const std::string copy = flushedCopyOf(file.path);
+// file has been emptied meanwhile, or the copy holds a newer text already.
+bool flushText(const FileText& file, FileStages& stages, const DiskPause& pause,
+               WriteError& error) {
     if (file.bytes.empty()) {
         // Nothing to flush but the folder, where the copy went and the empty file came.
+        before(pause, DiskCall::SyncFolder);
         syncFolderOf(file.path);
         return true;
     }
+    const std::string copy = flushedCopyOf(file.path);
+    before(pause, DiskCall::WriteCopy);
     const std::optional<std::string> temp = writeTemporary(copy, file.bytes, true, error);
     if (!temp) return false;
-    {
-        std::lock_guard lock(copies.mutex);
-        if (copies.emptied.contains(file.path)) {
-            unlink(temp->c_str());
-            return true;
-        }
-        if (!renameOver(*temp, copy, error)) return false;
+    if (!stages.change(file.path, FileEvent::RenameBegins, file.generation)) {
+        // Nothing of this text is left to write: a newer one tells how the file went.
+        unlink(temp->c_str());
+        return true;
     }
+    before(pause, DiskCall::RenameCopy);
+    const bool renamed = renameOver(*temp, copy, error);
+    stages.change(file.path, renamed ? FileEvent::Renamed : FileEvent::RenameFailed,
+                  file.generation);
+    if (!renamed) return false;
+    before(pause, DiskCall::SyncFolder);
     syncFolderOf(copy);
     return true;
 }
 
 }  // namespace
 
-void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state) {
+void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause) {
     for (const FileText& file : request.files) {
         WriteError error;
-        state.files[file.path] = outcomeOf(placeText(file, copies, error), error);
+        state.files[file.path] = outcomeOf(placeText(file, stages, pause, error), error);
     }
 }
 
@@ -91,12 +112,14 @@ std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& 
     return files;
 }
 
-void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state) {
+void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause) {
     for (const FileText& file : request.files) {
         WriteError error;
-        if (!flushText(file, copies, error)) state.files[file.path] = outcomeOf(false, error);
+        state.files[file.path] = outcomeOf(flushText(file, stages, pause, error), error);
     }
     for (const FaultLine& fault : request.faults) {
+        before(pause, DiskCall::AppendLog);
         FaultLog(fault.log, FaultLog::kDefaultMaxBytes, [&fault] {
             return fault.when;
         }).write(fault.what, fault.message);
@@ -112,11 +135,26 @@ void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptStat
     state.settingsStored = stored;
 }
 
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
+void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const KeptState& step) {
+    for (const FileText& file : files) {
+        const auto outcome = step.files.find(file.path);
+        if (outcome == step.files.end()) continue;
+        const auto [kept, first] = state.files.try_emplace(file.path);
+        if (!first && kept->second.generation > file.generation) continue;
+        kept->second = outcome->second;
+        kept->second.generation = file.generation;
+    }
+}
+
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
                       KeptState& state) {
-    placeFiles(request, copies, state);
-    request.files = placedFiles(std::move(request.files), state);
-    flushFiles(request, copies, state);
+    KeptState placing;
+    placeFiles(request, stages, placing);
+    takeOutcomes(state, request.files, placing);
+    request.files = placedFiles(std::move(request.files), placing);
+    KeptState flushing;
+    flushFiles(request, stages, flushing);
+    takeOutcomes(state, request.files, flushing);
     storeSettings(request, settings, state);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
-#include <mutex>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/files/file_stages.h"
 #include "platform/files/settings_store.h"
 
 namespace plat {
@@ -16,6 +16,8 @@ namespace plat {
 struct FileText {
     std::string path;
     std::string bytes;
+    // Given by keep(): which of the file's texts this is.
+    Generation generation = 0;
 };
 
 // A setting's new value in the settings store.
@@ -50,50 +52,59 @@ inline std::string flushedCopyOf(const std::string& path) {
     return path + ".flushed";
 }
 
-// How the last write of one file went.
+// How a write of one of a file's texts went: its placing, or its flush.
 struct WriteOutcome {
     bool written = true;
     // The system's reason (ENOSPC, EACCES, EISDIR...) when not written.
     int errorNumber = 0;
     // What failed, with the file's path: for the log and the eye, not the ear.
     std::string error;
+    // The text it tells of: an outcome gives way only to one of the same text
+    // or a newer one, whichever part of the writing ends last.
+    Generation generation = 0;
 };
 
 // What the writes made so far have left.
 struct KeptState {
-    // By path, the last write tried of each file.
+    // By path, how the newest text tried of each file went.
     std::map<std::string, WriteOutcome> files;
     // Whether the last settings written were stored.
     bool settingsStored = true;
-    // What is still being written: the files (or the log beside them), and
-    // the settings, whose store may lie on another disk.
+    // What each part of the writing is still at, work handed over and not
+    // done: putting the files in place, flushing them (and adding the fault
+    // lines to the log), and storing the settings, which may lie on another
+    // disk.
     bool placing = false;
     bool flushing = false;
     bool storing = false;
 };
 
-// What putting files in place and flushing them share: the files last put in
-// place empty. Their flushed copies are gone and must not come back, or an
-// emptied game would be found again at the next start.
-struct FlushedCopies {
-    std::mutex mutex;
-    std::set<std::string> emptied;
-};
+// The writer's calls to the disk for the files and the log, each named for
+// a hook that runs just before it: where a test holds one, or slows them.
+enum class DiskCall { PlaceFile, RemoveCopy, WriteCopy, RenameCopy, SyncFolder, AppendLog };
+using DiskPause = std::function<void(DiskCall)>;
 
 // Puts each file of the request in place, without waiting for the disk:
 // found whole by the next start unless the power is cut.
-void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause = {});
 // Of `files`, those that `state` says were put in place: only they may
 // become flushed copies, or a copy could be newer than the file beside it,
 // which the next start takes when it reads whole.
 std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& state);
 // Flushes what `placeFiles` put in place, each file's text becoming its
-// flushed copy on the disk, and adds the fault lines to their logs.
-void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state);
+// flushed copy on the disk, and appends the fault lines to their logs,
+// which are not flushed.
+void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+                const DiskPause& pause = {});
 // Stores the request's settings in `settings`.
 void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state);
+// Takes into `state` the outcomes that one part of the writing left in
+// `step` for `files`, each only over one of an older text: the newest text's
+// outcome is the one told, whichever part ends last.
+void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const KeptState& step);
 // All three, one after the other, on the caller's thread.
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
                       KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
@@ -114,27 +125,39 @@ public:
     // True when every file handed over is in place, found by the next start
     // after a kill, or has failed; never waits on the disk.
     virtual bool placed() const { return true; }
-    // As waitUntilKept(), until everything handed over, settings and fault
-    // lines too, is on the disk or has failed: what leaving waits for, so
-    // that a power cut after it loses nothing.
+    // As waitUntilPlaced(), until everything handed over is written or has
+    // failed: the files placed and flushed, so that a power cut after it
+    // loses none of them, the settings stored, and the fault lines added to
+    // their log (appended only, never flushed: a power cut may take the last
+    // of them). What leaving waits for. A part of the writing given up on
+    // (giveUp()) is not waited for while it is still at that work; true only
+    // when every part is done.
     virtual bool waitUntilOnDisk(int milliseconds) { return waitUntilPlaced(milliseconds); }
+    // Gives up on each part of the writing still at work: waitUntilOnDisk()
+    // no longer waits for it until it has done that work, however long the
+    // disk takes, and is waited for again from then on. Each part on its
+    // own, so that a store that hangs never keeps an end from waiting for
+    // the log line that tells of it.
     virtual void giveUp() {}
 };
 
 // Writes each request on the spot, on the caller's thread: for the tests and
-// the replay runner, where what is kept must be on the disk at once.
+// the replay runner, where what is kept must be written at once.
 class InlineFileKeeper : public FileKeeper {
 public:
     explicit InlineFileKeeper(SettingsStore& settings) : settings_(settings) {}
     void keep(KeepRequest request) override {
-        writeKeepRequest(std::move(request), settings_, copies_, state_);
+        ++kept_;
+        for (FileText& file : request.files) file.generation = kept_;
+        writeKeepRequest(std::move(request), settings_, stages_, state_);
     }
     bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:
     SettingsStore& settings_;
-    FlushedCopies copies_;
+    FileStages stages_;
+    Generation kept_ = 0;
     KeptState state_;
 };
 

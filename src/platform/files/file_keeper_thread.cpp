@@ -1,6 +1,7 @@
 #include "platform/files/file_keeper_thread.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,7 +19,7 @@ void merge(KeepRequest& pending, KeepRequest&& request) {
         auto same = std::find_if(pending.files.begin(), pending.files.end(),
                                  [&](const FileText& f) { return f.path == file.path; });
         if (same != pending.files.end()) {
-            same->bytes = std::move(file.bytes);
+            *same = std::move(file);
         } else {
             pending.files.push_back(std::move(file));
         }
@@ -37,18 +38,19 @@ void merge(KeepRequest& pending, KeepRequest&& request) {
     for (FaultLine& fault : request.faults) pending.faults.push_back(std::move(fault));
 }
 
-// One step of the writing: what waits for it, and whether it is at it.
-struct Stage {
+// One part of the writing, on its own thread: what waits for it, whether it
+// is at it, and whether leaving has given up waiting for it.
+struct Part {
     FileKeeperThread::Writer write;
     KeepRequest pending;
-    bool handedOver = false;
     bool writing = false;
-    bool done = false;
-    bool idle() const { return !handedOver && !writing; }
-    void hand(KeepRequest&& request) {
-        merge(pending, std::move(request));
-        handedOver = true;
+    // Not waited for by waitUntilOnDisk() until it is idle again.
+    bool silent = false;
+
+    bool handedOver() const {
+        return !pending.files.empty() || !pending.settings.empty() || !pending.faults.empty();
     }
+    bool atWork() const { return writing || handedOver(); }
 };
 
 }  // namespace
@@ -56,66 +58,74 @@ struct Stage {
 struct FileKeeperThread::Shared {
     std::mutex mutex;
     std::condition_variable changed;
-    Stage place;
-    Stage flush;
-    Stage store;
+    Part place;
+    Part flush;
+    Part store;
     bool stopping = false;
+    // The last number given to a keep's texts.
+    Generation kept = 0;
     KeptState state;
 
-    bool filesIdle() const { return place.idle() && flush.idle(); }
-    bool placedAll() const { return place.idle(); }
-    bool flushedAll() const { return filesIdle() && store.idle(); }
-
-    // Takes what waits for `stage` and writes it; the files it put in place
-    // go on to `next`, when there is one. Ends once stopping with nothing
-    // left, and only after `before` has ended.
-    void run(Stage& stage, Stage* next, const Stage* before) {
-        std::unique_lock lock(mutex);
-        while (true) {
-            changed.wait(lock, [&] {
-                return stage.handedOver || (stopping && (before == nullptr || before->done));
-            });
-            if (!stage.handedOver) break;
-            KeepRequest request = std::exchange(stage.pending, {});
-            stage.handedOver = false;
-            stage.writing = true;
-            // Written outside the lock, so that the game reads the last state
-            // and hands more over while the disk is slow.
-            lock.unlock();
-            KeptState step;
-            if (stage.write) stage.write(request, step);
-            lock.lock();
-            for (auto& [path, outcome] : step.files) state.files[path] = std::move(outcome);
-            if (!request.settings.empty()) state.settingsStored = step.settingsStored;
-            stage.writing = false;
-            if (next != nullptr) {
-                std::vector<FileText> placed = placedFiles(std::move(request.files), step);
-                if (!placed.empty()) next->hand({std::move(placed), {}, {}});
-            }
-            changed.notify_all();
-        }
-        stage.done = true;
-        changed.notify_all();
+    bool placedAll() const { return !place.atWork(); }
+    bool onDisk() const { return placedAll() && !flush.atWork() && !store.atWork(); }
+    // Every part done, or given up on.
+    bool doneOrSilent() const {
+        return std::ranges::all_of(std::array{&place, &flush, &store},
+                                   [](const Part* p) { return !p->atWork() || p->silent; });
     }
 
-    bool waitFor(int milliseconds, bool (Shared::*ready)() const) {
+    // Waits up to `milliseconds` (for good when negative) until `ready`, and
+    // holds the lock on for a last look.
+    std::unique_lock<std::mutex> waitFor(int milliseconds, bool (Shared::*ready)() const) {
         std::unique_lock lock(mutex);
         auto isReady = [&] { return (this->*ready)(); };
         if (milliseconds < 0) {
             changed.wait(lock, isReady);
-            return true;
+        } else {
+            changed.wait_for(lock, std::chrono::milliseconds(milliseconds), isReady);
         }
-        return changed.wait_for(lock, std::chrono::milliseconds(milliseconds), isReady);
+        return lock;
+    }
+
+    // Takes what waits for `part` and writes it; the files it put in place go
+    // on to `next`, when there is one. Ends once stopping with nothing left,
+    // and only once `before` has nothing left to hand it.
+    void run(Part& part, Part* next, const Part* before) {
+        std::unique_lock lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] {
+                return part.handedOver() || (stopping && (before == nullptr || !before->atWork()));
+            });
+            if (!part.handedOver()) break;
+            KeepRequest request = std::exchange(part.pending, {});
+            part.writing = true;
+            // Written outside the lock, so that the game reads the last state
+            // and hands more over while the disk is slow.
+            lock.unlock();
+            KeptState step;
+            if (part.write) part.write(request, step);
+            lock.lock();
+            takeOutcomes(state, request.files, step);
+            if (!request.settings.empty()) state.settingsStored = step.settingsStored;
+            part.writing = false;
+            if (next != nullptr) {
+                std::vector<FileText> placed = placedFiles(std::move(request.files), step);
+                if (!placed.empty()) merge(next->pending, {std::move(placed), {}, {}});
+            }
+            // Caught up: waited for again.
+            if (!part.handedOver()) part.silent = false;
+            changed.notify_all();
+        }
     }
 };
 
-FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings) {
-    auto copies = std::make_shared<FlushedCopies>();
-    return {[copies](const KeepRequest& request, KeptState& state) {
-                placeFiles(request, *copies, state);
+FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings, DiskPause pause) {
+    auto stages = std::make_shared<FileStages>();
+    return {[stages, pause](const KeepRequest& request, KeptState& state) {
+                placeFiles(request, *stages, state, pause);
             },
-            [copies](const KeepRequest& request, KeptState& state) {
-                flushFiles(request, *copies, state);
+            [stages, pause](const KeepRequest& request, KeptState& state) {
+                flushFiles(request, *stages, state, pause);
             },
             [&settings](const KeepRequest& request, KeptState& state) {
                 storeSettings(request, settings, state);
@@ -150,28 +160,48 @@ void FileKeeperThread::keep(KeepRequest request) {
     {
         std::lock_guard lock(shared_->mutex);
         Shared& shared = *shared_;
-        if (!request.files.empty()) shared.place.hand({std::move(request.files), {}, {}});
+        if (!request.files.empty()) {
+            ++shared.kept;
+            for (FileText& file : request.files) file.generation = shared.kept;
+            merge(shared.place.pending, {std::move(request.files), {}, {}});
+        }
         // The log waits for no placing: nothing said depends on it.
-        if (!request.faults.empty()) shared.flush.hand({{}, {}, std::move(request.faults)});
-        if (!request.settings.empty()) shared.store.hand({{}, std::move(request.settings), {}});
+        if (!request.faults.empty()) {
+            merge(shared.flush.pending, {{}, {}, std::move(request.faults)});
+        }
+        if (!request.settings.empty()) {
+            merge(shared.store.pending, {{}, std::move(request.settings), {}});
+        }
     }
     shared_->changed.notify_all();
 }
 
 bool FileKeeperThread::waitUntilPlaced(int milliseconds) {
-    return shared_->waitFor(milliseconds, &Shared::placedAll);
+    const auto lock = shared_->waitFor(milliseconds, &Shared::placedAll);
+    return shared_->placedAll();
 }
 
 bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
-    return shared_->waitFor(milliseconds, &Shared::flushedAll);
+    const auto lock = shared_->waitFor(milliseconds, &Shared::doneOrSilent);
+    return shared_->onDisk();
+}
+
+void FileKeeperThread::giveUp() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) {
+            part->silent = part->atWork();
+        }
+    }
+    shared_->changed.notify_all();
 }
 
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
     KeptState state = shared_->state;
-    state.placing = !shared_->place.idle();
-    state.flushing = !shared_->flush.idle();
-    state.storing = !shared_->store.idle();
+    state.placing = !shared_->placedAll();
+    state.flushing = shared_->flush.atWork();
+    state.storing = shared_->store.atWork();
     return state;
 }
 

@@ -12,11 +12,14 @@ namespace plat {
 // spinning up, a network home, heavy writeback) never holds the game: the
 // game hands the texts over and plays on. A placer puts the newest texts in
 // place, found whole by the next start after a kill, without waiting for the
-// disk; a flusher then flushes what was placed, and adds the fault lines to
-// the log, so that a flush, however slow, never holds back the next placing.
-// The settings go to their store on a thread of their own: it may lie on
-// another disk, and a slow one must hold back neither. What is handed over
-// meanwhile waits, merged, newest first, for each thread's next turn.
+// disk; a flusher then flushes what was placed, and appends the fault lines
+// to the log, so that a flush, however slow, never holds back the next
+// placing (only an emptying waits, for a rename of the copy under way). The
+// settings go to their store on a thread of their own: it may lie on another
+// disk, and a slow one must hold back neither. What is handed over meanwhile
+// waits, merged, newest first, for each thread's next turn. No lock is held
+// across a call to the disk: the game's waits and looks at the state wait
+// only on the disk calls they are about.
 class FileKeeperThread : public FileKeeper {
 public:
     // One step of the writing, on its own thread: placing, flushing or storing.
@@ -26,8 +29,9 @@ public:
         Writer flush;
         Writer store;
     };
-    // The steps to the disk and `settings`.
-    static Steps diskSteps(SettingsStore& settings);
+    // The steps to the disk and `settings`; `pause` runs before each call to
+    // the disk for the files and the log.
+    static Steps diskSteps(SettingsStore& settings, DiskPause pause = {});
 
     explicit FileKeeperThread(SettingsStore& settings);
     explicit FileKeeperThread(Steps steps);
@@ -41,9 +45,10 @@ public:
 
     void keep(KeepRequest request) override;
     bool waitUntilPlaced(int milliseconds) override;
+    bool waitUntilOnDisk(int milliseconds) override;
+    void giveUp() override;
     KeptState state() const override;
     bool placed() const override;
-    bool waitUntilOnDisk(int milliseconds) override;
 
     struct Shared;
 
