@@ -281,4 +281,33 @@ TEST_F(Leaving, TheNoticeIsLoggedThroughTheWriter) {
     EXPECT_NE(lines[0].message.find("the disk does not answer"), std::string::npos);
 }
 
+// A flush of an older text that failed (the copy's place taken for a
+// moment) and ended after F12's text was put in place tells nothing of that
+// text: once F12's is on the disk, the player leaves without a notice.
+TEST_F(Leaving, APassingFailureThenAGoodSaveLeavesWithoutANotice) {
+    const fs::path game = dir / kSavedGameFile;
+    const fs::path copy = plat::flushedCopyOf(game.string());
+    fs::create_directories(copy / "inside");
+    HeldDisk disk;
+    plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
+    bool troubled = true;
+    steps.flush = [&, flush = steps.flush](const plat::KeepRequest& request,
+                                           plat::KeptState& state) {
+        disk.write(request);
+        flush(request, state);
+        // The disk's passing trouble is over.
+        if (std::exchange(troubled, false)) fs::remove_all(copy);
+    };
+    plat::FileKeeperThread keeper(std::move(steps));
+    auto h = startOn(keeper);
+    // A round's keep, whose flush the disk holds.
+    keeper.keep({{{game.string(), "an older game"}}, {}, {}});
+    disk.waitUntilBegun(1);
+    secondPerPause(*h, [&] { disk.release(); });
+    h->key(vk::F12);
+    ASSERT_TRUE(h->ended()) << h->transcript.texts("say").back();
+    EXPECT_TRUE(h->confirm.notices.empty()) << h->confirm.notices[0];
+    EXPECT_EQ(readFile(copy), readFile(game)) << "F12's game is on the disk";
+}
+
 }  // namespace
