@@ -126,6 +126,52 @@ TEST(ProgramStart, TheDisplayEndingKeepsTheGame) {
     expectKeptGameOf146(home);
 }
 
+// The display ending while the game is inside a write to it: the write
+// meets a broken pipe, whose signal would kill the program where it stands,
+// the game unkept. The write must fail as any write does, and the display's
+// end be taken as ever: the window system ends the program with 1, the game
+// kept. The preloaded display holds a write until the server has gone.
+TEST(ProgramStart, TheDisplayEndingInTheMiddleOfAWriteKeepsTheGame) {
+    real_program::TypingDisplay x;
+    if (!x.missing.empty()) GTEST_SKIP() << x.missing;
+    Home home;
+    plantGameOf146(home);
+    const fs::path from = home.cacheHome() / "hold a write";
+    const fs::path held = home.cacheHome() / "a write held";
+    QProcess running;
+    startShown(running, real_program::onHeldDisplay(onDisplay(home, x.display), from, held),
+               x.display);
+    if (HasFatalFailure()) return;
+    QString id;
+    real_program::awaitWindowId(running, x.display, "Pontivar", id);
+    if (HasFatalFailure()) return;
+    std::ofstream(from).close();
+    // A window resized is drawn again, which writes to the server; sized
+    // again while no write is held, in case a size was taken before.
+    QProcessEnvironment sizer = QProcessEnvironment::systemEnvironment();
+    sizer.insert("DISPLAY", x.display);
+    QElapsedTimer waited;
+    waited.start();
+    for (int width = 800; !fs::exists(held); width = width == 800 ? 700 : 800) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "no write to the server was held";
+        running.waitForFinished(0);
+        ASSERT_EQ(running.state(), QProcess::Running) << errorOutput(running);
+        QProcess resize;
+        resize.setProcessEnvironment(sizer);
+        resize.start(x.typer, {"windowsize", id, QString::number(width), "600"});
+        ASSERT_TRUE(resize.waitForFinished(kPatienceMs));
+        for (int i = 0; i < 50 && !fs::exists(held); ++i) QThread::msleep(20);
+    }
+    x.server.terminate();
+    ASSERT_TRUE(x.server.waitForFinished(kPatienceMs));
+    ASSERT_TRUE(finishes(running)) << "the game hung: " << errorOutput(running);
+    const std::string said = errorOutput(running);
+    ASSERT_EQ(running.exitStatus(), QProcess::NormalExit)
+        << "killed by signal " << running.exitCode() << ", saying: " << said;
+    EXPECT_EQ(running.exitCode(), 1) << said;
+    expectKeptGameOf146(home);
+}
+
 TEST(ProgramStart, ASecondCopyEndsAtOnceAndSaysNothing) {
     Home home;
     QProcess first;

@@ -188,19 +188,25 @@ inline QProcessEnvironment onDisplay(const Home& home, const QString& display) {
     return env;
 }
 
+// `env` with `library` preloaded into the program.
+inline QProcessEnvironment preloading(QProcessEnvironment env, const QString& library) {
+    env.insert("LD_PRELOAD", library);
+    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
+    return env;
+}
+
 // `env` with the preloaded disk that does not answer: the calls of `calls`
 // (see held_disk_preload.cpp) on the paths that match `names` held, once
 // `from` exists when one is given.
 inline QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString& names,
                                          const QString& calls,
                                          const std::filesystem::path& from = {}) {
-    env.insert("LD_PRELOAD", PONTIVAR_HELD_DISK);
+    env = preloading(std::move(env), PONTIVAR_HELD_DISK);
     env.insert("PONTIVAR_HELD_NAME", names);
     env.insert("PONTIVAR_HELD_CALLS", calls);
     if (!from.empty()) env.insert("PONTIVAR_HELD_FROM", QString::fromStdString(from.string()));
-    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
-    const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
     return env;
 }
 
@@ -209,6 +215,17 @@ inline QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString&
 inline QProcessEnvironment onHeldDisk(QProcessEnvironment env, const std::filesystem::path& mark) {
     env = onFailingDisk(std::move(env), kSavedGameFile, "all");
     env.insert("PONTIVAR_HELD_MARK", QString::fromStdString(mark.string()));
+    return env;
+}
+
+// `env` with the preloaded display (see held_display_preload.cpp): the first
+// write to the X server once `from` exists is held until the server has
+// gone; `mark` is made as it is held.
+inline QProcessEnvironment onHeldDisplay(QProcessEnvironment env, const std::filesystem::path& from,
+                                         const std::filesystem::path& mark) {
+    env = preloading(std::move(env), PONTIVAR_HELD_DISPLAY);
+    env.insert("PONTIVAR_HELD_DISPLAY_FROM", QString::fromStdString(from.string()));
+    env.insert("PONTIVAR_HELD_DISPLAY_MARK", QString::fromStdString(mark.string()));
     return env;
 }
 
