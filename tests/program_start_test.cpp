@@ -40,7 +40,6 @@ using real_program::onDisplay;
 using real_program::plantGameOf146;
 using real_program::startShown;
 using real_program::startXvfb;
-using real_program::windowShown;
 
 // Starts the game in `home`, its requests to end blocked until it takes them
 // up; `inChild` as blockRequestsInChild runs it.
@@ -139,11 +138,9 @@ TEST(ProgramStart, TheDisplayEndingInTheMiddleOfAWriteKeepsTheGame) {
     const fs::path from = home.cacheHome() / "hold a write";
     const fs::path held = home.cacheHome() / "a write held";
     QProcess running;
-    startShown(running, real_program::onHeldDisplay(onDisplay(home, x.display), from, held),
-               x.display);
-    if (HasFatalFailure()) return;
     QString id;
-    real_program::awaitWindowId(running, x.display, "Pontivar", id);
+    startShown(running, real_program::onHeldDisplay(onDisplay(home, x.display), from, held),
+               x.display, &id);
     if (HasFatalFailure()) return;
     std::ofstream(from).close();
     // A window resized is drawn again, which writes to the server; sized

@@ -149,18 +149,23 @@ struct TypingDisplay {
 // given up and taken again, so that no single one takes all the patience.
 inline constexpr int kLookMs = 5000;
 
-// True once a window of that title is on the display; `slowLooks` counts
+// The X id ("0x...") of the window of exactly that title once it is mapped,
+// empty before: a window is named as it is made, before it is mapped, and a
+// key typed meanwhile goes to no window of the program. `slowLooks` counts
 // the looks given up.
-inline bool windowShown(const QString& display, const QString& title, int* slowLooks = nullptr) {
-    QProcess tree;
-    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
-    if (!tree.waitForFinished(kLookMs)) {
-        tree.kill();
-        tree.waitForFinished();
+inline QString shownWindow(const QString& display, const QString& title, int* slowLooks = nullptr) {
+    QProcess look;
+    look.start("xwininfo", {"-display", display, "-name", title});
+    if (!look.waitForFinished(kLookMs)) {
+        look.kill();
+        look.waitForFinished();
         if (slowLooks != nullptr) ++*slowLooks;
-        return false;
+        return {};
     }
-    return tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+    const QString said = look.readAllStandardOutput();
+    const qsizetype at = said.indexOf("Window id: ");
+    if (at < 0 || !said.contains("Map State: IsViewable")) return {};
+    return said.mid(at + 11).section(' ', 0, 0);
 }
 
 // A one-deck game of 146 chips and a bet of 10, 7 cards dealt from a shoe of
@@ -270,18 +275,55 @@ inline void destroyWindow(const QString& typer, const QString& display, const QS
 }
 
 // Starts the game with `env` (from onDisplay) and waits until its window is
-// on `display`.
-inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display) {
+// mapped on `display`; `id` is set to its X id.
+inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display,
+                       QString* id = nullptr) {
     game.setProcessEnvironment(env);
     game.start(PONTIVAR_GAME, {});
     ASSERT_TRUE(game.waitForStarted(kPatienceMs));
     QElapsedTimer waited;
     waited.start();
     int slowLooks = 0;
-    while (!windowShown(display, "Pontivar", &slowLooks)) {
+    QString shown;
+    while ((shown = shownWindow(display, "Pontivar", &slowLooks)).isEmpty()) {
         ASSERT_LT(waited.elapsed(), kPatienceMs)
             << "the window never came; looks at the display that did not answer: " << slowLooks
             << "; the game said: " << errorOutput(game);
+        game.waitForFinished(0);
+        ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
+        QThread::msleep(50);
+    }
+    if (id != nullptr) *id = shown;
+}
+
+// Starts the game as startShown does, and waits until its window has the
+// keyboard, which the game's window takes itself as it is shown (there is
+// no window manager on the test's display to give it): a key typed before
+// goes elsewhere.
+inline void startTyped(QProcess& game, const QProcessEnvironment& env, const TypingDisplay& x) {
+    QString id;
+    startShown(game, env, x.display, &id);
+    if (::testing::Test::HasFatalFailure()) return;
+    QProcessEnvironment asker = QProcessEnvironment::systemEnvironment();
+    asker.insert("DISPLAY", x.display);
+    QElapsedTimer waited;
+    waited.start();
+    QString focus;
+    for (;;) {
+        QProcess look;
+        look.setProcessEnvironment(asker);
+        look.start(x.typer, {"getwindowfocus"});
+        if (look.waitForFinished(kLookMs)) {
+            // Told as a decimal number.
+            focus = QString(look.readAllStandardOutput()).trimmed();
+            if (!focus.isEmpty() && focus.toULongLong() == id.toULongLong(nullptr, 0)) return;
+        } else {
+            look.kill();
+            look.waitForFinished();
+        }
+        ASSERT_LT(waited.elapsed(), kPatienceMs)
+            << "the window " << id.toStdString() << " never took the keyboard, held by "
+            << focus.toStdString();
         game.waitForFinished(0);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
         QThread::msleep(50);
