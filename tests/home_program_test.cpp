@@ -59,7 +59,7 @@ TEST(HomeProgram, AHomeThatNeverAnswersIsToldAndLeftInAWhile) {
         QProcess game;
         // A request sent as the window shows waits for the game to take it up.
         blockRequestsInChild(game);
-        startShown(game, env, x.display);
+        startTyped(game, env, x);
         if (HasFatalFailure()) return;
         std::ofstream(gone) << "";
         std::string said;

@@ -120,7 +120,7 @@ TEST(LeavingProgram, AKeyPressedWhileF12WaitsDoesNotAnswerTheNotice) {
     const fs::path mark = home.cacheHome() / "held";
     const QProcessEnvironment env = onHeldDisk(onDisplay(home, x.display), mark);
     QProcess game;
-    startShown(game, env, x.display);
+    startTyped(game, env, x);
     if (HasFatalFailure()) return;
     typeKey(x.typer, env, "F12");
     awaitHeld(game, mark);

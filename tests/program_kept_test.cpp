@@ -133,7 +133,7 @@ TEST(ProgramKept, AKillAfterTheDealLeavesTheDealtCardsBehind) {
 
     QProcess game;
     const QProcessEnvironment env = onDisplay(home, x.display);
-    startShown(game, env, x.display);
+    startTyped(game, env, x);
     if (HasFatalFailure()) return;
     QElapsedTimer waited;
     waited.start();

@@ -40,7 +40,6 @@ using real_program::onDisplay;
 using real_program::plantGameOf146;
 using real_program::startShown;
 using real_program::startXvfb;
-using real_program::windowShown;
 
 // Starts the game in `home`, its requests to end blocked until it takes them
 // up; `inChild` as blockRequestsInChild runs it.
@@ -123,6 +122,50 @@ TEST(ProgramStart, TheDisplayEndingKeepsTheGame) {
     SCOPED_TRACE("ended with " + std::to_string(running.exitCode()) + " (" +
                  (running.exitStatus() == QProcess::CrashExit ? "a crash" : "an exit") +
                  "), saying: " + errorOutput(running));
+    expectKeptGameOf146(home);
+}
+
+// The display ending while the game is inside a write to it: the write
+// meets a broken pipe, whose signal would kill the program where it stands,
+// the game unkept. The write must fail as any write does, and the display's
+// end be taken as ever: the window system ends the program with 1, the game
+// kept. The preloaded display holds a write until the server has gone.
+TEST(ProgramStart, TheDisplayEndingInTheMiddleOfAWriteKeepsTheGame) {
+    real_program::TypingDisplay x;
+    if (!x.missing.empty()) GTEST_SKIP() << x.missing;
+    Home home;
+    plantGameOf146(home);
+    const fs::path from = home.cacheHome() / "hold a write";
+    const fs::path held = home.cacheHome() / "a write held";
+    QProcess running;
+    QString id;
+    startShown(running, real_program::onHeldDisplay(onDisplay(home, x.display), from, held),
+               x.display, &id);
+    if (HasFatalFailure()) return;
+    std::ofstream(from).close();
+    // A window resized is drawn again, which writes to the server; sized
+    // again while no write is held, in case a size was taken before.
+    QProcessEnvironment sizer = QProcessEnvironment::systemEnvironment();
+    sizer.insert("DISPLAY", x.display);
+    QElapsedTimer waited;
+    waited.start();
+    for (int width = 800; !fs::exists(held); width = width == 800 ? 700 : 800) {
+        ASSERT_LT(waited.elapsed(), kPatienceMs) << "no write to the server was held";
+        running.waitForFinished(0);
+        ASSERT_EQ(running.state(), QProcess::Running) << errorOutput(running);
+        QProcess resize;
+        resize.setProcessEnvironment(sizer);
+        resize.start(x.typer, {"windowsize", id, QString::number(width), "600"});
+        ASSERT_TRUE(resize.waitForFinished(kPatienceMs));
+        for (int i = 0; i < 50 && !fs::exists(held); ++i) QThread::msleep(20);
+    }
+    x.server.terminate();
+    ASSERT_TRUE(x.server.waitForFinished(kPatienceMs));
+    ASSERT_TRUE(finishes(running)) << "the game hung: " << errorOutput(running);
+    const std::string said = errorOutput(running);
+    ASSERT_EQ(running.exitStatus(), QProcess::NormalExit)
+        << "killed by signal " << running.exitCode() << ", saying: " << said;
+    EXPECT_EQ(running.exitCode(), 1) << said;
     expectKeptGameOf146(home);
 }
 

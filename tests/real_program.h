@@ -149,18 +149,23 @@ struct TypingDisplay {
 // given up and taken again, so that no single one takes all the patience.
 inline constexpr int kLookMs = 5000;
 
-// True once a window of that title is on the display; `slowLooks` counts
+// The X id ("0x...") of the window of exactly that title once it is mapped,
+// empty before: a window is named as it is made, before it is mapped, and a
+// key typed meanwhile goes to no window of the program. `slowLooks` counts
 // the looks given up.
-inline bool windowShown(const QString& display, const QString& title, int* slowLooks = nullptr) {
-    QProcess tree;
-    tree.start("xwininfo", {"-display", display, "-root", "-tree"});
-    if (!tree.waitForFinished(kLookMs)) {
-        tree.kill();
-        tree.waitForFinished();
+inline QString shownWindow(const QString& display, const QString& title, int* slowLooks = nullptr) {
+    QProcess look;
+    look.start("xwininfo", {"-display", display, "-name", title});
+    if (!look.waitForFinished(kLookMs)) {
+        look.kill();
+        look.waitForFinished();
         if (slowLooks != nullptr) ++*slowLooks;
-        return false;
+        return {};
     }
-    return tree.readAllStandardOutput().contains(("\"" + title + "\"").toUtf8());
+    const QString said = look.readAllStandardOutput();
+    const qsizetype at = said.indexOf("Window id: ");
+    if (at < 0 || !said.contains("Map State: IsViewable")) return {};
+    return said.mid(at + 11).section(' ', 0, 0);
 }
 
 // A one-deck game of 146 chips and a bet of 10, 7 cards dealt from a shoe of
@@ -188,19 +193,25 @@ inline QProcessEnvironment onDisplay(const Home& home, const QString& display) {
     return env;
 }
 
+// `env` with `library` preloaded into the program.
+inline QProcessEnvironment preloading(QProcessEnvironment env, const QString& library) {
+    env.insert("LD_PRELOAD", library);
+    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
+    const QString asan = env.value("ASAN_OPTIONS");
+    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
+    return env;
+}
+
 // `env` with the preloaded disk that does not answer: the calls of `calls`
 // (see held_disk_preload.cpp) on the paths that match `names` held, once
 // `from` exists when one is given.
 inline QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString& names,
                                          const QString& calls,
                                          const std::filesystem::path& from = {}) {
-    env.insert("LD_PRELOAD", PONTIVAR_HELD_DISK);
+    env = preloading(std::move(env), PONTIVAR_HELD_DISK);
     env.insert("PONTIVAR_HELD_NAME", names);
     env.insert("PONTIVAR_HELD_CALLS", calls);
     if (!from.empty()) env.insert("PONTIVAR_HELD_FROM", QString::fromStdString(from.string()));
-    // Preloaded ahead of a sanitizer's runtime, which would refuse to start.
-    const QString asan = env.value("ASAN_OPTIONS");
-    env.insert("ASAN_OPTIONS", (asan.isEmpty() ? "" : asan + ":") + "verify_asan_link_order=0");
     return env;
 }
 
@@ -209,6 +220,17 @@ inline QProcessEnvironment onFailingDisk(QProcessEnvironment env, const QString&
 inline QProcessEnvironment onHeldDisk(QProcessEnvironment env, const std::filesystem::path& mark) {
     env = onFailingDisk(std::move(env), kSavedGameFile, "all");
     env.insert("PONTIVAR_HELD_MARK", QString::fromStdString(mark.string()));
+    return env;
+}
+
+// `env` with the preloaded display (see held_display_preload.cpp): the first
+// write to the X server once `from` exists is held until the server has
+// gone; `mark` is made as it is held.
+inline QProcessEnvironment onHeldDisplay(QProcessEnvironment env, const std::filesystem::path& from,
+                                         const std::filesystem::path& mark) {
+    env = preloading(std::move(env), PONTIVAR_HELD_DISPLAY);
+    env.insert("PONTIVAR_HELD_DISPLAY_FROM", QString::fromStdString(from.string()));
+    env.insert("PONTIVAR_HELD_DISPLAY_MARK", QString::fromStdString(mark.string()));
     return env;
 }
 
@@ -253,18 +275,55 @@ inline void destroyWindow(const QString& typer, const QString& display, const QS
 }
 
 // Starts the game with `env` (from onDisplay) and waits until its window is
-// on `display`.
-inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display) {
+// mapped on `display`; `id` is set to its X id.
+inline void startShown(QProcess& game, const QProcessEnvironment& env, const QString& display,
+                       QString* id = nullptr) {
     game.setProcessEnvironment(env);
     game.start(PONTIVAR_GAME, {});
     ASSERT_TRUE(game.waitForStarted(kPatienceMs));
     QElapsedTimer waited;
     waited.start();
     int slowLooks = 0;
-    while (!windowShown(display, "Pontivar", &slowLooks)) {
+    QString shown;
+    while ((shown = shownWindow(display, "Pontivar", &slowLooks)).isEmpty()) {
         ASSERT_LT(waited.elapsed(), kPatienceMs)
             << "the window never came; looks at the display that did not answer: " << slowLooks
             << "; the game said: " << errorOutput(game);
+        game.waitForFinished(0);
+        ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
+        QThread::msleep(50);
+    }
+    if (id != nullptr) *id = shown;
+}
+
+// Starts the game as startShown does, and waits until its window has the
+// keyboard, which the game's window takes itself as it is shown (there is
+// no window manager on the test's display to give it): a key typed before
+// goes elsewhere.
+inline void startTyped(QProcess& game, const QProcessEnvironment& env, const TypingDisplay& x) {
+    QString id;
+    startShown(game, env, x.display, &id);
+    if (::testing::Test::HasFatalFailure()) return;
+    QProcessEnvironment asker = QProcessEnvironment::systemEnvironment();
+    asker.insert("DISPLAY", x.display);
+    QElapsedTimer waited;
+    waited.start();
+    QString focus;
+    for (;;) {
+        QProcess look;
+        look.setProcessEnvironment(asker);
+        look.start(x.typer, {"getwindowfocus"});
+        if (look.waitForFinished(kLookMs)) {
+            // Told as a decimal number.
+            focus = QString(look.readAllStandardOutput()).trimmed();
+            if (!focus.isEmpty() && focus.toULongLong() == id.toULongLong(nullptr, 0)) return;
+        } else {
+            look.kill();
+            look.waitForFinished();
+        }
+        ASSERT_LT(waited.elapsed(), kPatienceMs)
+            << "the window " << id.toStdString() << " never took the keyboard, held by "
+            << focus.toStdString();
         game.waitForFinished(0);
         ASSERT_EQ(game.state(), QProcess::Running) << errorOutput(game);
         QThread::msleep(50);
