@@ -162,8 +162,10 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    # -noreset: a server that starts afresh as its last client leaves turns
+    # away a start that comes meanwhile.
     server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp"], stdout=subprocess.PIPE,
+                               "-noreset", "-nolisten", "tcp"], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL)
     display = ":" + server.stdout.readline().decode().strip()
     rng = random.Random(args.seed)
