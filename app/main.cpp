@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
 
     if (!noWindow.empty()) return failStart("Pontivar cannot start: " + noWindow + ".");
     if (!form.Form_Initialize(instance != nullptr && instance->PrevInstance())) {
-        return end.leave(0);
+        return end.leave(end.statusOr(0));
     }
     if (instance != nullptr && instance->state() == plat::SingleInstance::State::Failed) {
         return failStart("Pontivar cannot start: " + instance->error() + ".");

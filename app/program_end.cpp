@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "flow/blackjack.h"
 #include "platform/window/hold_gate.h"
@@ -120,7 +121,8 @@ void ProgramEnd::keepWithinBound() {
     if (saved.notice.empty()) return;
     form_.logFault("end",
                    saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")");
-    files.waitUntilOnDisk(std::max(msLeft(), kLogLineMs));
+    files.waitUntilOnDisk(std::exchange(logLineWaited_, true) ? msLeft()
+                                                              : std::max(msLeft(), kLogLineMs));
 }
 
 void ProgramEnd::displayLost() {

@@ -37,9 +37,9 @@ public:
     // How long an end that cannot ask the player gives the disk: whoever
     // asked will not wait much longer before killing the program.
     static constexpr double kBoundSeconds = 3.0;
-    // A moment more for the end's own line in the log, when the part of the
-    // writer that appends it answers: without it, a bound spent on a hung
-    // settings store would leave no word of what was lost.
+    // A moment more, once, for the end's own line in the log, when the part
+    // of the writer that appends it answers: without it, a bound spent on a
+    // hung settings store would leave no word of what was lost.
     static constexpr int kLogLineMs = 500;
     // What Qt ends the program with when the display goes.
     static constexpr int kDisplayLostStatus = 1;
@@ -105,6 +105,8 @@ private:
     bool loaded_ = false;
     bool startFailed_ = false;
     bool ending_ = false;
+    // The end's line has had its moment more: the program gets no other.
+    bool logLineWaited_ = false;
     // When the disk's time runs out, on the clock that only runs forward.
     std::optional<double> deadline_;
 };

@@ -344,6 +344,21 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     state = keeper.state();
     EXPECT_FALSE(state.storing);
     EXPECT_TRUE(state.settingsStored);
+
+    // Given up on, then handed more: once the work it was at is done, it is
+    // waited for again, at work on what came since or not.
+    keeper.keep({{}, {{"Tovrik", "R58", "Voice", "5"}}, {}});
+    storing.waitUntilBegun(3);
+    keeper.giveUp();
+    keeper.keep({{}, {{"Tovrik", "R58", "Voice", "6"}}, {}});
+    storing.letThrough(1);
+    storing.waitUntilBegun(4);
+    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
+        << "what came after the giving up was given up on too";
+    EXPECT_FALSE(onDisk);
+    storing.letThrough(1);
+    EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "6");
 }
 
 // A write that fails for a while (a folder in the file's place, or in its

@@ -110,7 +110,9 @@ TEST_F(ProgramEndTest, OneEndOneBound) {
         EXPECT_EQ(end->leave(end->statusOr(0)), 128 + SIGTERM);
         EXPECT_EQ(disk.waits.front(), 2500) << "the bound runs from the request";
         now() += 0.05;
+        disk.waits.clear();
         end->displayLost();
+        EXPECT_EQ(disk.waits.front(), 0) << "no second bound";
         EXPECT_DOUBLE_EQ(now() - asked, 3.05) << "no wait past the bound";
         EXPECT_EQ(exits, (std::vector<int>{128 + SIGTERM, ProgramEnd::kDisplayLostStatus,
                                            ProgramEnd::kDisplayLostStatus}))
@@ -169,7 +171,7 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
              e.leave(e.statusOr(0));
          }},
     };
-    enum Written { Nothing, BothEmpty };
+    enum Written { Nothing, BothEmpty, TheGame };
     const struct {
         const char* how;
         std::function<void(ProgramEndTest&)> choose;
@@ -197,6 +199,24 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
              t.disk.busyUntil = 0;
          },
          BothEmpty},
+        {"Shift+F12 failing mid-round, asked again and cancelled: playing on",
+         [](ProgramEndTest& t) {
+             t.h->key(vk::F9);
+             t.h->key(vk::Enter);
+             t.h->waitForPlayer();
+             t.h->key(vk::Enter);
+             t.h->waitForPlayer();
+             t.disk.busyUntil = kForEver;
+             t.secondPerPause();
+             t.h->confirm.answer(true);
+             t.h->key(vk::F12, 1);
+             ASSERT_EQ(t.h->confirm.notices.size(), 1u) << "the emptying was not told as failed";
+             t.h->confirm.answer(false);
+             t.h->key(vk::F12, 1);
+             ASSERT_FALSE(t.h->ended());
+             t.disk.busyUntil = 0;
+         },
+         TheGame},
     };
     for (const auto& choice : choices) {
         for (const auto& way : waysOut) {
@@ -216,8 +236,14 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
                 continue;
             }
             ASSERT_EQ(saves.size(), before + 1);
-            ASSERT_EQ(saves.back().size(), 2u);
-            for (const plat::FileText& file : saves.back()) EXPECT_EQ(file.bytes, "") << file.path;
+            const std::vector<plat::FileText>& last = saves.back();
+            ASSERT_EQ(last.size(), 2u);
+            if (choice.atTheEnd == BothEmpty) {
+                for (const plat::FileText& file : last) EXPECT_EQ(file.bytes, "") << file.path;
+                continue;
+            }
+            EXPECT_EQ(last[0].path, (dir / kSavedGameFile).string());
+            EXPECT_EQ(last[0].bytes, savedGameText(h->form->table));
         }
     }
 }

@@ -22,6 +22,9 @@ void Blackjack::quitgame(int shift) {
         engine.speakSyncNext = 0;
         sayit(engine.currentPhrase);
         if (!svc.confirm.ask("Leave Tovrik Blackjack. Are you sure?")) {
+            // A leave asked for again and then cancelled is over, the one
+            // whose failure was told before it too.
+            goOnPlaying();
             engine.currentPhrase = "cancelled";
             sayit(engine.currentPhrase);
             return;

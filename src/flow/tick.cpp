@@ -41,8 +41,9 @@ void Blackjack::runTick() {
         engine.speechBusy = 0;
         ctl.lstMenu->Visible = false;
         if (KeyCode != vk::F2 && KeyCode != vk::F4) ctl.lstMenu2->Visible = false;
-        // Leaving unsaved is offered for the key right after a failed save only.
-        if (KeyCode != vk::F12 && flow.leaveUnsavedOffered) goOnPlaying();
+        // Leaving unsaved is offered for the key right after a failed save
+        // only; any other key plays on, and the leave is over.
+        if (KeyCode != vk::F12) goOnPlaying();
         globalKeys();
         if (ended_) return;
     }

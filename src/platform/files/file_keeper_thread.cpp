@@ -44,13 +44,18 @@ struct Part {
     FileKeeperThread::Writer write;
     KeepRequest pending;
     bool writing = false;
-    // Not waited for by waitUntilOnDisk() until it is idle again.
-    bool silent = false;
+    // Steps written so far; the part is not waited for by waitUntilOnDisk()
+    // until it has written `silentUntil` of them: the work it was at when
+    // given up on, not what was handed to it since.
+    unsigned long steps = 0;
+    unsigned long silentUntil = 0;
 
     bool handedOver() const {
         return !pending.files.empty() || !pending.settings.empty() || !pending.faults.empty();
     }
     bool atWork() const { return writing || handedOver(); }
+    bool silent() const { return steps < silentUntil; }
+    void giveUp() { silentUntil = steps + (writing ? 1 : 0) + (handedOver() ? 1 : 0); }
 };
 
 }  // namespace
@@ -71,7 +76,7 @@ struct FileKeeperThread::Shared {
     // Every part done, or given up on.
     bool doneOrSilent() const {
         return std::ranges::all_of(std::array{&place, &flush, &store},
-                                   [](const Part* p) { return !p->atWork() || p->silent; });
+                                   [](const Part* p) { return !p->atWork() || p->silent(); });
     }
 
     // Waits up to `milliseconds` (for good when negative) until `ready`, and
@@ -112,8 +117,7 @@ struct FileKeeperThread::Shared {
                 std::vector<FileText> placed = placedFiles(std::move(request.files), step);
                 if (!placed.empty()) merge(next->pending, {std::move(placed), {}, {}});
             }
-            // Caught up: waited for again.
-            if (!part.handedOver()) part.silent = false;
+            ++part.steps;
             changed.notify_all();
         }
     }
@@ -189,9 +193,7 @@ bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
 void FileKeeperThread::giveUp() {
     {
         std::lock_guard lock(shared_->mutex);
-        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) {
-            part->silent = part->atWork();
-        }
+        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) part->giveUp();
     }
     shared_->changed.notify_all();
 }
