@@ -87,11 +87,15 @@ void ProgramEnd::askToEnd() {
     endOnRequest_.start();
 }
 
+void ProgramEnd::startBound() {
+    const double now = host_.Elapsed();
+    if (!deadline_ || *deadline_ <= now) deadline_ = now + kBoundSeconds;
+}
+
 void ProgramEnd::beginEnd() {
     if (ending_) return;
     ending_ = true;
-    const double now = host_.Elapsed();
-    if (!deadline_ || *deadline_ <= now) deadline_ = now + kBoundSeconds;
+    startBound();
 }
 
 int ProgramEnd::msLeft() {
@@ -100,12 +104,9 @@ int ProgramEnd::msLeft() {
 }
 
 void ProgramEnd::saveRequested() {
-    if (!ending_) {
-        // The program may go on (the logout cancelled): a later end, past
-        // this bound, has one of its own.
-        const double now = host_.Elapsed();
-        if (!deadline_ || *deadline_ <= now) deadline_ = now + kBoundSeconds;
-    }
+    // The program may go on (the logout cancelled): a later end, past this
+    // bound, has one of its own.
+    if (!ending_) startBound();
     keepWithinBound();
 }
 

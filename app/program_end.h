@@ -86,8 +86,10 @@ public:
 
 private:
     void askToEnd();
-    // The end's bound begins, unless it has already; a save request's still
-    // running is shared.
+    // A bound begins, unless one still runs (a save request's), which is
+    // shared.
+    void startBound();
+    // The end's bound begins, once.
     void beginEnd();
     // What is left of the bound begun.
     int msLeft();

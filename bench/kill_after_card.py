@@ -87,6 +87,27 @@ def kept_game(cache):
     return None
 
 
+def play(env, log, args, rng, game):
+    """A round dealt, the game killed 0.3 s after a card chosen at random is
+    said: the moment it was said, and which card of the deal it was."""
+    wait_for(lambda: any("Press function key F 9" in t for _, t in said(log)), 60, "no welcome")
+    if args.voice_change:
+        key(env, "shift+F1")
+        time.sleep(1)
+    deal_a_round(env, log)
+    # The opening deal names four cards; the kill comes after one of them.
+    target = rng.randint(1, 4)
+    cards = wait_for(lambda: [(s, t) for s, t in said(log) if CARD.search(t)]
+                     if len([1 for _, t in said(log) if CARD.search(t)]) >= target
+                     else None, 60, "the cards were never said")
+    stamp, _ = cards[target - 1]
+    now = time.clock_gettime(time.CLOCK_MONOTONIC)
+    time.sleep(max(0.0, stamp + 0.3 - now))
+    game.send_signal(signal.SIGKILL)
+    game.wait()
+    return stamp, target
+
+
 def one_try(build, display, args, rng):
     home = tempfile.mkdtemp(prefix="pontivar-kill-")
     try:
@@ -118,22 +139,10 @@ def one_try(build, display, args, rng):
         game = subprocess.Popen([os.path.join(build, "pontivar")], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
-            wait_for(lambda: any("Press function key F 9" in t for _, t in said(log)), 60,
-                     "no welcome")
-            if args.voice_change:
-                key(env, "shift+F1")
-                time.sleep(1)
-            deal_a_round(env, log)
-            # The opening deal names four cards; the kill comes after one of them.
-            target = rng.randint(1, 4)
-            cards = wait_for(lambda: [(s, t) for s, t in said(log) if CARD.search(t)]
-                             if len([1 for _, t in said(log) if CARD.search(t)]) >= target
-                             else None, 60, "the cards were never said")
-            stamp, text = cards[target - 1]
-            now = time.clock_gettime(time.CLOCK_MONOTONIC)
-            time.sleep(max(0.0, stamp + 0.3 - now))
-            game.send_signal(signal.SIGKILL)
-            game.wait()
+            stamp, target = play(env, log, args, rng, game)
+        except TimeoutError as e:
+            last = said(log)[-1][1] if said(log) else "nothing"
+            raise TimeoutError(f"{e}; last said: {last[:120]}") from e
         finally:
             if game.poll() is None:
                 game.kill()
