@@ -295,12 +295,22 @@ std::chrono::steady_clock::duration timed(const std::function<void()>& wait) {
     return std::chrono::steady_clock::now() - start;
 }
 
+// waitUntilOnDisk() waits its whole bound for a part not given up on, still
+// at work, and says so.
+::testing::AssertionResult waitsItsBound(plat::FileKeeper& keeper) {
+    using std::chrono_literals::operator""ms;
+    bool onDisk = true;
+    const auto took = timed([&] { onDisk = keeper.waitUntilOnDisk(50); });
+    if (took < 50ms) return ::testing::AssertionFailure() << "the wait ended before its bound";
+    if (onDisk) return ::testing::AssertionFailure() << "all was said to be on the disk";
+    return ::testing::AssertionSuccess();
+}
+
 // An end gives up on what does not answer, and on that part of the writing
 // alone: a store that hangs keeps the end neither from waiting for the log
 // line that tells of it nor, once the store has caught up, from waiting for
 // the store again.
 TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
-    using std::chrono_literals::operator""ms;
     HeldDisk storing;
     HeldDisk flushing;
     plat::FileKeeperThread::Steps steps = plat::FileKeeperThread::diskSteps(settings);
@@ -315,12 +325,9 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     storing.waitUntilBegun(1);
     keeper.giveUp();
     keeper.keep({{}, {}, {{log.string(), "saving", "the disk does not answer", {}}}});
-    bool onDisk = true;
     // A bound that runs out in full: the flusher, handed its line after the
     // giving up, is waited for.
-    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
-        << "the flusher was given up on with the store";
-    EXPECT_FALSE(onDisk);
+    EXPECT_TRUE(waitsItsBound(keeper)) << "the flusher was given up on with the store";
     flushing.release();
     EXPECT_FALSE(keeper.waitUntilOnDisk(-1)) << "the store is still at work";
     EXPECT_NE(readFile(log).find("the disk does not answer"), std::string::npos)
@@ -335,9 +342,7 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     EXPECT_TRUE(keeper.waitUntilOnDisk(0));
     keeper.keep({{}, {{"Tovrik", "R58", "Voice", "4"}}, {}});
     storing.waitUntilBegun(2);
-    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
-        << "the store was still given up on";
-    EXPECT_FALSE(onDisk);
+    EXPECT_TRUE(waitsItsBound(keeper)) << "the store was still given up on";
     storing.letThrough(1);
     EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "4");
@@ -353,9 +358,7 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     keeper.keep({{}, {{"Tovrik", "R58", "Voice", "6"}}, {}});
     storing.letThrough(1);
     storing.waitUntilBegun(4);
-    EXPECT_GE(timed([&] { onDisk = keeper.waitUntilOnDisk(50); }), 50ms)
-        << "what came after the giving up was given up on too";
-    EXPECT_FALSE(onDisk);
+    EXPECT_TRUE(waitsItsBound(keeper)) << "what came after the giving up was given up on too";
     storing.letThrough(1);
     EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "6");

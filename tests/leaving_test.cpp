@@ -43,29 +43,7 @@ struct SilentDisk : plat::FileKeeper {
 constexpr const char* kStillSaving = "The game is still being saved. Please wait.";
 constexpr const char* kNoAnswer = "The game could not be saved: the disk does not answer.";
 
-class Leaving : public PlayerFolderTest {
-protected:
-    // A start on the title screen, its files kept by `files`.
-    std::unique_ptr<harness::Harness> startOn(plat::FileKeeper& files) {
-        harness::Options o;
-        o.userFolder = dir.string() + "/";
-        o.settings = &settings;
-        o.files = &files;
-        auto h = std::make_unique<harness::Harness>(o);
-        h->start();
-        h->tick();
-        h->waitForPlayer();
-        return h;
-    }
-    // Each pause of the game a second on its clocks; `also` runs after.
-    static void secondPerPause(harness::Harness& h, std::function<void()> also = {}) {
-        h.host.onSleep = [&h, also](int) {
-            h.host.timerSeconds += 1;
-            h.host.elapsedSeconds += 1;
-            if (also) also();
-        };
-    }
-};
+using Leaving = PlayerFolderTest;
 
 // F12 and a close on a disk that never answers: the player is told so about
 // ten seconds on, and the notice's keys do what it says, the writing going

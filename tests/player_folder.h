@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -50,6 +51,29 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
     }
 
+public:
+    // A start on the title screen, its files kept by `files`.
+    std::unique_ptr<harness::Harness> startOn(plat::FileKeeper& files) {
+        harness::Options o;
+        o.userFolder = dir.string() + "/";
+        o.settings = &settings;
+        o.files = &files;
+        auto h = std::make_unique<harness::Harness>(o);
+        h->start();
+        h->tick();
+        h->waitForPlayer();
+        return h;
+    }
+    // Each pause of the game a second on its clocks; `also` runs after.
+    static void secondPerPause(harness::Harness& h, std::function<void()> also = {}) {
+        h.host.onSleep = [&h, also](int) {
+            h.host.timerSeconds += 1;
+            h.host.elapsedSeconds += 1;
+            if (also) also();
+        };
+    }
+
+protected:
     std::filesystem::path dir = [] {
         namespace fs = std::filesystem;
         fs::path d = fs::temp_directory_path() / ("pontivar-player-" + std::to_string(getpid()));

@@ -40,7 +40,8 @@ struct TimedDisk : plat::FileKeeper {
         return state;
     }
     bool placed() const override { return !atWork(); }
-    bool atWork() const { return *clock < busyUntil; }
+    // Nothing is at work before the game's clock is known: its start.
+    bool atWork() const { return clock != nullptr && *clock < busyUntil; }
 
     // The files of each request handed over, the fault log's lines left out.
     std::vector<std::vector<plat::FileText>> saves() const {
@@ -64,25 +65,11 @@ public:
     // A start on the title screen, its files kept by `disk`, and the end
     // around it, whose leaving at once is only noted.
     void startOnTitle() {
-        harness::Options o;
-        o.userFolder = dir.string() + "/";
-        o.settings = &settings;
-        o.files = &disk;
-        h = std::make_unique<harness::Harness>(o);
+        h = startOn(disk);
         disk.clock = &h->host.elapsedSeconds;
-        h->start();
-        h->tick();
-        h->waitForPlayer();
         end = std::make_unique<ProgramEnd>(*qGuiApp, *h->form, h->host, gate,
                                            [this](int status) { exits.push_back(status); });
         end->gameLoaded();
-    }
-    // Each pause of the game a second on its clock; `also` runs after.
-    void secondPerPause(std::function<void()> also = {}) {
-        h->host.onSleep = [this, also](int) {
-            h->host.elapsedSeconds += 1;
-            if (also) also();
-        };
     }
     double& now() { return h->host.elapsedSeconds; }
 
@@ -182,7 +169,7 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
         {"F12 on a disk that does not answer, then F12 again: unsaved",
          [](ProgramEndTest& t) {
              t.disk.busyUntil = kForEver;
-             t.secondPerPause();
+             secondPerPause(*t.h);
              t.h->key(vk::F12);
              ASSERT_FALSE(t.h->ended());
              t.h->key(vk::F12);
@@ -193,7 +180,7 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
         {"Shift+F12 whose wait a request to end cut short",
          [](ProgramEndTest& t) {
              t.disk.busyUntil = kForEver;
-             t.secondPerPause([&t] { t.h->host.requestEnd(); });
+             secondPerPause(*t.h, [&t] { t.h->host.requestEnd(); });
              t.h->key(vk::F12, 1);
              ASSERT_FALSE(t.h->ended());
              t.disk.busyUntil = 0;
@@ -207,7 +194,7 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
              t.h->key(vk::Enter);
              t.h->waitForPlayer();
              t.disk.busyUntil = kForEver;
-             t.secondPerPause();
+             secondPerPause(*t.h);
              t.h->confirm.answer(true);
              t.h->key(vk::F12, 1);
              ASSERT_EQ(t.h->confirm.notices.size(), 1u) << "the emptying was not told as failed";
