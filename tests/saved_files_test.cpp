@@ -446,23 +446,35 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
     const struct {
         const char* phase;
         bool betting;  // else the title screen
+        int shift;     // with a modifier, F12 empties both files
         const char* blocked;
         const char* told;
         const char* stay;
         const char* goodbye;
     } cases[] = {
         // The game itself was kept: leaving loses the preferences alone.
-        {"title screen, preferences", false, kPreferencesFile,
+        {"title screen, preferences", false, 0, kPreferencesFile,
          "The preferences could not be saved: a folder is where the file should be.",
          " Press function key F 12 again to leave without saving the preferences, or any other "
          "key to go on.",
          "Leaving the programme without saving the preferences. Goodbye."},
-        {"title screen, saved game", false, kSavedGameFile,
+        {"title screen, saved game", false, 0, kSavedGameFile,
          "The game could not be saved: a folder is where the file should be.", kStayNotice,
          "Leaving the programme without saving. Goodbye."},
-        {"betting, saved game", true, kSavedGameFile,
+        {"betting, saved game", true, 0, kSavedGameFile,
          "The game could not be saved: a folder is where the file should be.", kStayNotice,
          "Leaving the programme without saving. Goodbye."},
+        // An emptying that fails leaves the file saved as it was.
+        {"betting, emptying the saved game", true, 1, kSavedGameFile,
+         "The saved game could not be emptied: a folder is where the file should be.",
+         " Press function key F 12 again to leave without emptying the saved game, or any other "
+         "key to go on.",
+         "Leaving the programme without emptying the saved game. Goodbye."},
+        {"title screen, emptying the preferences", false, 1, kPreferencesFile,
+         "The preferences could not be emptied: a folder is where the file should be.",
+         " Press function key F 12 again to leave without emptying the preferences, or any other "
+         "key to go on.",
+         "Leaving the programme without emptying the preferences. Goodbye."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
@@ -481,7 +493,7 @@ TEST_F(SavedFilesTest, AFileThatCannotBeReplacedIsToldAndThePlayerStays) {
         }
         const int phase = h->form->flow.mode;
         const size_t before = h->transcript.size();
-        h->key(vk::F12);
+        h->key(vk::F12, c.shift);
         ASSERT_FALSE(h->ended()) << "leaving now would lose the rounds since the last save";
         EXPECT_EQ(h->form->flow.mode, phase);
         // Heard while the box is up; the file's path is shown, never said.

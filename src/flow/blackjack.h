@@ -64,9 +64,10 @@ public:
         std::string detail;
         bool filesKept = true;
         bool gameKept = true;  // the saved game alone
-        // What leaving now would leave unsaved, in words after "without
-        // saving": "" (the game), " the preferences", " the voice settings".
-        std::string unsaved;
+        // What leaving now would leave undone, in words after "leave":
+        // "without saving", "without saving the preferences", "without
+        // emptying the saved game", "without saving the voice settings"...
+        std::string unsaved = "without saving";
     };
     // The window is being closed (the desktop's close, Alt+F4): keeps the game
     // as F12 would, silently, and lets the window go. When the game cannot be

@@ -67,10 +67,13 @@ plat::KeepRequest Blackjack::savedFilesRequest(int shift, bool changedOnly) {
 
 namespace {
 
-// What leaving now would leave unsaved, from the most to the least.
-std::string unsavedWords(const Blackjack::SaveOutcome& outcome, bool preferencesKept) {
-    if (!outcome.gameKept) return "";
-    return preferencesKept ? " the voice settings" : " the preferences";
+// What leaving now would leave undone, from the most to the least, in words
+// after "leave": an emptying that failed leaves the file as it was, saved.
+std::string unsavedWords(bool gameKept, bool preferencesKept, bool emptied) {
+    const std::string undone = emptied ? "without emptying" : "without saving";
+    if (!gameKept) return emptied ? undone + " the saved game" : undone;
+    if (!preferencesKept) return undone + " the preferences";
+    return "without saving the voice settings";
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
         }
     }
     if (!state.settingsStored) tell("The voice settings could not be stored.");
-    outcome.unsaved = unsavedWords(outcome, preferencesKept);
+    outcome.unsaved = unsavedWords(outcome.gameKept, preferencesKept, emptied);
     return outcome;
 }
 
@@ -121,6 +124,7 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
                                  : "The game could not be saved: the disk does not answer.";
         outcome.detail = "cannot write in " + engine.tempFolder + ": the disk does not answer";
         outcome.gameKept = false;
+        outcome.unsaved = unsavedWords(false, false, emptied);
     } else {
         // The files are on the disk; the settings' store, which may lie on
         // another, is all that keeps the player waiting.

@@ -48,10 +48,10 @@ struct FlowState {
     // What they chose is written: nothing is left for the end to write.
     bool leaveWritten = false;
     // The last F12 or close could not keep the files; F12 as the next key,
-    // or another close, leaves without saving `unsaved` ("" for the game,
-    // " the preferences", " the voice settings").
+    // or another close, leaves `unsaved` ("without saving", "without
+    // emptying the saved game"...).
     bool leaveUnsavedOffered = false;
-    std::string unsaved;
+    std::string unsaved = "without saving";
     // Options menu: the chosen row, and per row 1 to 4 the first value label
     // (column 1) and the chosen offset (column 2).
     int menuRow = -1;

@@ -22,6 +22,9 @@ void Blackjack::quitgame(int shift) {
         engine.speakSyncNext = 0;
         sayit(engine.currentPhrase);
         if (!svc.confirm.ask("Leave Tovrik Blackjack. Are you sure?")) {
+            // Closed by the program's end, the box had no answer: the end
+            // keeps the leave it found.
+            if (svc.host.endRequested()) return;
             // A leave asked for again and then cancelled is over, the one
             // whose failure was told before it too.
             goOnPlaying();
@@ -58,6 +61,9 @@ void Blackjack::quitgame(int shift) {
 
 bool Blackjack::Form_QueryUnload() {
     if (ended_) return true;
+    // The program is ending already, and keeps what the player chose before:
+    // a close now is no new choice.
+    if (svc.host.endRequested()) return false;
     if (flow.leaveUnsavedOffered) {
         leaveUnsaved();
         return true;
@@ -81,7 +87,7 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
     // Leaving now would lose every round since the last save: the player
     // stays at the table, free to make room and try again, or to leave
     // without saving by asking once more.
-    const std::string unsaved = "leave without saving" + saved.unsaved;
+    const std::string unsaved = "leave " + saved.unsaved;
     const std::string notice =
         saved.notice +
         (byClose ? " Close the window again to " + unsaved + ", or press any key to go on."
@@ -126,11 +132,14 @@ void Blackjack::leaveUnsaved() {
     flow.leaving = Leaving::Unsaved;
     engine.speechBusy = 0;
     engine.speechQueue.clear();
-    sayit2("Leaving the programme without saving" + flow.unsaved + ". Goodbye.");
+    sayit2("Leaving the programme " + flow.unsaved + ". Goodbye.");
     End();
 }
 
 void Blackjack::goOnPlaying() {
+    // A key that comes as the program ends is no going on: the end keeps
+    // the leave it found.
+    if (svc.host.endRequested()) return;
     flow.leaveUnsavedOffered = false;
     flow.leaving = Leaving::No;
 }
