@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -18,13 +19,15 @@ namespace {
 // Qt ends the program with exit() when the display goes, from inside its own
 // code: only a handler run by exit() is left to keep the game. Null when no
 // end is set up, so that a program ending as it should keeps nothing twice.
-ProgramEnd* theEnd = nullptr;
-std::thread::id gameThread;
+// Atomic: exit() may come from any thread.
+std::atomic<ProgramEnd*> theEnd{nullptr};
+std::atomic<std::thread::id> gameThread;
 
 void endAtExit() {
+    ProgramEnd* end = theEnd.load();
     // Another thread ending the program cannot touch the game's state.
-    if (theEnd == nullptr || std::this_thread::get_id() != gameThread) return;
-    theEnd->displayLost();
+    if (end == nullptr || std::this_thread::get_id() != gameThread.load()) return;
+    end->displayLost();
 }
 
 }  // namespace
@@ -39,6 +42,13 @@ void endNow(int status) {
 ProgramEnd::ProgramEnd(QGuiApplication& app, Blackjack& form, plat::Host& host,
                        plat::HoldGate& gate, ExitNow exitNow)
     : form_(form), host_(host), gate_(gate), exitNow_(std::move(exitNow)) {
+    // From the start: a display lost before the game is loaded still leaves
+    // the writer its bound for what it was handed (a start's failure, its
+    // line in the log) rather than tearing down under it.
+    static const bool armed = std::atexit(endAtExit) == 0;
+    (void)armed;
+    gameThread = std::this_thread::get_id();
+    theEnd = this;
     connect(&termination_, &plat::TerminationSignal::received, this, &ProgramEnd::requestToEnd);
     connect(&app, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { saveRequested(); });
@@ -50,15 +60,13 @@ ProgramEnd::ProgramEnd(QGuiApplication& app, Blackjack& form, plat::Host& host,
 
 void ProgramEnd::gameLoaded() {
     loaded_ = true;
-    // exit() runs its handlers last registered first: registered now, this
+    // Armed again: exit() runs its handlers last registered first, so this
     // one runs before the ends of what the game's loading set up in the
     // libraries (the settings' store among them), which the writer still
-    // uses as the game is kept.
-    static const bool registered = std::atexit(endAtExit) == 0;
-    if (registered) {
-        theEnd = this;
-        gameThread = std::this_thread::get_id();
-    }
+    // uses as the game is kept. It never returns, so the first one is not
+    // run after it.
+    static const bool armedAgain = std::atexit(endAtExit) == 0;
+    (void)armedAgain;
 }
 
 ProgramEnd::~ProgramEnd() {
