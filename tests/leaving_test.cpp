@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -190,46 +189,6 @@ TEST_F(Leaving, NothingMeanwhileUndoesShiftF12) {
         EXPECT_EQ(h->form->Form_Unload(3000).notice,
                   "The saved game could not be emptied: the disk does not answer.");
         ASSERT_EQ(saves(disk).size(), 2u);
-        allEmpty(disk);
-    }
-    // What comes after the end is asked for, before it ends the program, is
-    // no new choice of the player's.
-    const struct {
-        const char* how;
-        std::function<void(harness::Harness&)> then;
-    } afterTheEnd[] = {
-        {"a close", [](harness::Harness& h) { EXPECT_FALSE(h.form->Form_QueryUnload()); }},
-        {"a key", [](harness::Harness& h) { h.key(vk::Space); }},
-        {"Shift+F12 again, its box closed by the end",
-         [](harness::Harness& h) {
-             h.confirm.answer(false);
-             h.key(vk::F12, 1);
-         }},
-    };
-    for (const auto& c : afterTheEnd) {
-        SCOPED_TRACE(std::string("a request to end in the wait, then ") + c.how);
-        SilentDisk disk;
-        auto h = startOn(disk);
-        // In a round, where leaving asks first.
-        h->key(vk::F9);
-        h->key(vk::Enter);
-        h->waitForPlayer();
-        h->key(vk::Enter);
-        h->waitForPlayer();
-        ASSERT_GT(h->form->flow.mode, BetweenRounds);
-        disk.handed.clear();  // the round's own keeps
-        const double start = h->host.elapsedSeconds;
-        secondPerPause(*h, [&] {
-            if (h->host.elapsedSeconds - start >= 3) h->host.endAsked = true;
-        });
-        h->confirm.answer(true);
-        h->key(vk::F12, 1);
-        ASSERT_TRUE(h->host.endAsked);
-        c.then(*h);
-        ASSERT_FALSE(h->ended());
-        const size_t said = h->transcript.size();
-        h->form->Form_Unload(3000);
-        EXPECT_EQ(h->transcript.size(), said) << "nothing said as the program ends";
         allEmpty(disk);
     }
 }

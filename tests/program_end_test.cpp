@@ -72,6 +72,26 @@ public:
         end->gameLoaded();
     }
     double& now() { return h->host.elapsedSeconds; }
+    // A new game dealt, waiting for the player: where leaving asks first.
+    void midRound() {
+        h->key(vk::F9);
+        h->key(vk::Enter);
+        h->waitForPlayer();
+        h->key(vk::Enter);
+        h->waitForPlayer();
+        ASSERT_GT(h->form->flow.mode, BetweenRounds);
+    }
+    // Shift+F12 in a round, its wait cut short by a request to end.
+    void emptyingCutShort() {
+        midRound();
+        if (HasFatalFailure()) return;
+        disk.busyUntil = kForEver;
+        secondPerPause(*h, [this] { h->host.requestEnd(); });
+        h->confirm.answer(true);
+        h->key(vk::F12, 1);
+        ASSERT_FALSE(h->ended());
+        disk.busyUntil = 0;
+    }
 
     TimedDisk disk;
     std::unique_ptr<harness::Harness> h;
@@ -186,13 +206,29 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
              t.disk.busyUntil = 0;
          },
          BothEmpty},
+        // What comes after the request, before the end, is no new choice.
+        {"Shift+F12 cut short by a request to end, then a close",
+         [](ProgramEndTest& t) {
+             t.emptyingCutShort();
+             EXPECT_FALSE(t.h->form->Form_QueryUnload());
+         },
+         BothEmpty},
+        {"Shift+F12 cut short by a request to end, then a key",
+         [](ProgramEndTest& t) {
+             t.emptyingCutShort();
+             t.h->key(vk::Space);
+         },
+         BothEmpty},
+        {"Shift+F12 cut short by a request to end, then again, its box closed by the end",
+         [](ProgramEndTest& t) {
+             t.emptyingCutShort();
+             t.h->confirm.answer(false);
+             t.h->key(vk::F12, 1);
+         },
+         BothEmpty},
         {"Shift+F12 failing mid-round, asked again and cancelled: playing on",
          [](ProgramEndTest& t) {
-             t.h->key(vk::F9);
-             t.h->key(vk::Enter);
-             t.h->waitForPlayer();
-             t.h->key(vk::Enter);
-             t.h->waitForPlayer();
+             t.midRound();
              t.disk.busyUntil = kForEver;
              secondPerPause(*t.h);
              t.h->confirm.answer(true);
@@ -216,7 +252,9 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
             choice.choose(*this);
             if (HasFatalFailure()) return;
             const size_t before = disk.saves().size();
+            const size_t said = h->transcript.size();
             way.wayOut(*end);
+            EXPECT_EQ(h->transcript.size(), said) << "nothing said as the program ends";
             const auto saves = disk.saves();
             if (choice.atTheEnd == Nothing) {
                 EXPECT_EQ(saves.size(), before) << "written again at the end";

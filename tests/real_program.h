@@ -149,11 +149,12 @@ struct TypingDisplay {
 // given up and taken again, so that no single one takes all the patience.
 inline constexpr int kLookMs = 5000;
 
-// The X id ("0x...") of the window of exactly that title once it is mapped,
-// empty before: a window is named as it is made, before it is mapped, and a
-// key typed meanwhile goes to no window of the program. `slowLooks` counts
-// the looks given up.
-inline QString shownWindow(const QString& display, const QString& title, int* slowLooks = nullptr) {
+// The X id ("0x...") of the window of exactly that title, once it is mapped
+// when `mapped`; empty before: a window is named as it is made, before it is
+// mapped, and a key typed meanwhile goes to no window of the program.
+// `slowLooks` counts the looks given up.
+inline QString windowId(const QString& display, const QString& title, bool mapped,
+                        int* slowLooks = nullptr) {
     QProcess look;
     look.start("xwininfo", {"-display", display, "-name", title});
     if (!look.waitForFinished(kLookMs)) {
@@ -164,7 +165,7 @@ inline QString shownWindow(const QString& display, const QString& title, int* sl
     }
     const QString said = look.readAllStandardOutput();
     const qsizetype at = said.indexOf("Window id: ");
-    if (at < 0 || !said.contains("Map State: IsViewable")) return {};
+    if (at < 0 || (mapped && !said.contains("Map State: IsViewable"))) return {};
     return said.mid(at + 11).section(' ', 0, 0);
 }
 
@@ -244,19 +245,8 @@ inline void awaitWindowId(QProcess& owner, const QString& display, const QString
         // Its state is only brought up to date by a wait.
         owner.waitForFinished(0);
         ASSERT_EQ(owner.state(), QProcess::Running) << errorOutput(owner);
-        QProcess look;
-        look.start("xwininfo", {"-display", display, "-name", title});
-        if (look.waitForFinished(kLookMs)) {
-            const QString said = look.readAllStandardOutput();
-            const qsizetype at = said.indexOf("Window id: ");
-            if (at >= 0) {
-                id = said.mid(at + 11).section(' ', 0, 0);
-                return;
-            }
-        } else {
-            look.kill();
-            look.waitForFinished();
-        }
+        id = windowId(display, title, false);
+        if (!id.isEmpty()) return;
         ASSERT_LT(waited.elapsed(), kPatienceMs) << "no window \"" << title.toStdString() << "\"";
         QThread::msleep(50);
     }
@@ -285,7 +275,7 @@ inline void startShown(QProcess& game, const QProcessEnvironment& env, const QSt
     waited.start();
     int slowLooks = 0;
     QString shown;
-    while ((shown = shownWindow(display, "Pontivar", &slowLooks)).isEmpty()) {
+    while ((shown = windowId(display, "Pontivar", true, &slowLooks)).isEmpty()) {
         ASSERT_LT(waited.elapsed(), kPatienceMs)
             << "the window never came; looks at the display that did not answer: " << slowLooks
             << "; the game said: " << errorOutput(game);

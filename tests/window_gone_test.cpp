@@ -40,10 +40,8 @@ TEST(WindowGone, TheProgramEndsKeepingWhatItCan) {
         QProcessEnvironment env = onDisplay(home, x.display);
         if (!c.answers) env = onHeldDisk(env, home.cacheHome() / "held");
         QProcess game;
-        startShown(game, env, x.display);
-        if (HasFatalFailure()) return;
         QString id;
-        awaitWindowId(game, x.display, "Pontivar", id);
+        startShown(game, env, x.display, &id);
         if (HasFatalFailure()) return;
         destroyWindow(x.typer, x.display, id);
         if (HasFatalFailure()) return;

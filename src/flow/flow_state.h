@@ -15,11 +15,11 @@ enum PreferenceSlot : int {
     DeckCount = 7,
 };
 
-// The state of the main loop, its overlays and the saved preferences.
 // How the player is leaving: not at all, keeping the game, with both saved
 // files emptied (F12 with a modifier), or without saving.
 enum class Leaving { No, Keeping, Emptying, Unsaved };
 
+// The state of the main loop, its overlays and the saved preferences.
 struct FlowState {
     // The last key not yet handled: the key code's character, then '0' + shift state.
     std::string keyBuffer;
