@@ -1,13 +1,16 @@
-// What a listener hears of the voice while the machine is busy: the real game,
-// with its real voice, answers keys pressed from silence (the first help
-// page, then the Hi-Lo count again and again) while parec records the sound
-// server's null sink from its monitor. Reports the holes in the speech (runs
-// of exact silence of 0.5 to 12 ms with loud sound on both sides, that cut
-// into it) per minute of speech, and how long after the tick that took the
-// key its first sound reached the sink. Run by bench/voice_under_load.sh,
-// which starts the server and the busy loops:
+// What a listener hears of the voice on a sound server, quiet or busy: the
+// real game, with its real voice, reads its help pages aloud, page after page,
+// for a set time while parec records the sound server's null sink from its
+// monitor; a short probe sound is started now and then while it speaks; then
+// keys are pressed from silence (the Hi-Lo count, again and again). Reports
+// the holes in the speech per minute of it (runs of exact silence of 1 to
+// 100 ms with loud speech within 2 ms on both sides: espeak-ng's own pauses
+// fade into and out of their silence), the stream's own count of underruns,
+// how long a probe took to be heard while speech played, and how long after
+// the tick that took a key its first sound reached the sink. Run by
+// bench/voice_under_load.sh, which starts the server and the busy loops:
 //
-//   pontivar-voice-bench SINK
+//   pontivar-voice-bench SINK|PIPE_FILE [SPEECH_SECONDS [RECORD_LATENCY_MS]]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,9 +24,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,23 +44,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = plat::kOutputRate;
-// A sample this loud is speech; a run of exact zeros this short, with speech
-// this near on both sides, is a hole in it when it cuts the sound off or
-// brings it back at once: espeak-ng's own silences inside words (as short,
-// and more common than holes) fade into and out of it.
+// A sample this loud is speech. A run of exact zeros this long, with speech
+// this near on both sides, is a hole cut into it: espeak-ng's own pauses are
+// exact zeros too, but it fades into and out of each over about 2.3 ms.
 constexpr int kLoud = 1000;
-constexpr int kCut = 100;
-constexpr int kShortestHole = kRate / 2000;  // 0.5 ms
-constexpr int kLongestHole = kRate * 12 / 1000;
-constexpr int kHoleReach = kRate * 20 / 1000;
+constexpr int kShortestHole = kRate / 1000;       // 1 ms
+constexpr int kLongestHole = kRate * 100 / 1000;  // 100 ms
+constexpr int kHoleReach = kRate * 2 / 1000;      // 2 ms
 // Loud samples closer than this belong to the same stretch of speech.
 constexpr int kSpeechGap = kRate / 4;
 // The first sample of a phrase above this is its sound reaching the sink.
 constexpr int kOnset = 64;
-// Keys pressed for the Hi-Lo count after the help page, and the silence
+// The probe: a tone in the right channel alone, so that its start shows in a
+// recording of speech (the voice is the same in both channels).
+constexpr int kProbeFrames = kRate / 20;
+constexpr int kProbeLevel = 6000;
+constexpr int kProbeOnset = 200;
+// Keys pressed for the Hi-Lo count after the help pages, and the silence
 // before each.
 constexpr int kHiLoKeys = 10;
 constexpr int kQuietMs = 400;
+
+// The recording's first seconds, which the game lets go by in silence.
+constexpr int kSettleSeconds = 3;
+// How far before a key or a probe its sound is looked for.
+constexpr size_t kEarly = kRate / 10;
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -65,7 +78,7 @@ double ms(Clock::duration d) {
 // frame's time is known from the read that brought it least delayed.
 class MonitorRecording {
 public:
-    explicit MonitorRecording(const std::string& sink) {
+    MonitorRecording(const std::string& sink, int latencyMs) {
         int fds[2];
         if (pipe(fds) != 0) return;
         // A reader held up by the load loses nothing: the pipe holds seconds.
@@ -75,11 +88,21 @@ public:
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const std::string device = sink + ".monitor";
+        // A recording asks the sink for its latency too (on PipeWire, the
+        // graph's cycle): a short one makes the sink render in short steps,
+        // which times the sound closely but is not the server the game
+        // meets on a desktop; a long one leaves the sink to the game.
+        const std::string latency = "--latency-msec=" + std::to_string(latencyMs);
         const char* argv[] = {"parec",          "-d",           device.c_str(), "--raw",
-                              "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=5",
+                              "--format=s16le", "--rate=44100", "--channels=2", latency.c_str(),
                               nullptr};
-        if (posix_spawnp(&pid_, "parec", &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0) {
+        // A pipe sink's file instead: what its sink renders is never taken
+        // back, as a null sink's monitor's is on a rewind, so frames keep
+        // their times.
+        const char* pipeArgv[] = {"cat", sink.c_str(), nullptr};
+        const bool pipe = !sink.empty() && sink[0] == '/';
+        if (posix_spawnp(&pid_, pipe ? "cat" : "parec", &actions, nullptr,
+                         const_cast<char**>(pipe ? pipeArgv : argv), environ) != 0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -137,7 +160,11 @@ private:
             const auto span = std::chrono::duration_cast<Clock::duration>(
                 std::chrono::duration<double>(static_cast<double>(total) / kRate));
             if (first == Clock::time_point{}) first = now - span;
-            best = std::min(best, (now - span) - first);
+            // A sink may hand a new recording what it had rendered ahead in
+            // one go: the reads of the first seconds do not time the frames.
+            if (total > static_cast<size_t>(kRate) * kSettleSeconds) {
+                best = std::min(best, (now - span) - first);
+            }
             latest = (now - span) - first;
         }
         start_ = first + best;
@@ -155,17 +182,19 @@ private:
 
 struct Holes {
     int count = 0;
+    std::vector<double> atSeconds;
     double speechSeconds = 0;
     std::vector<double> lengthsMs;
 };
 
+// The voice is the same in both channels and the probe only in the right:
+// speech and its holes are read from the left.
 bool loud(const std::vector<int16_t>& s, size_t frame) {
-    return std::abs(static_cast<int>(s[frame * 2])) > kLoud ||
-           std::abs(static_cast<int>(s[frame * 2 + 1])) > kLoud;
+    return std::abs(static_cast<int>(s[frame * 2])) > kLoud;
 }
 
 bool zero(const std::vector<int16_t>& s, size_t frame) {
-    return s[frame * 2] == 0 && s[frame * 2 + 1] == 0;
+    return s[frame * 2] == 0;
 }
 
 Holes findHoles(const std::vector<int16_t>& samples) {
@@ -191,13 +220,11 @@ Holes findHoles(const std::vector<int16_t>& samples) {
         size_t end = f;
         while (end < frames && zero(samples, end)) ++end;
         const size_t length = end - f;
-        const bool cut = f > 0 && end < frames &&
-                         (std::abs(static_cast<int>(samples[(f - 1) * 2])) > kCut ||
-                          std::abs(static_cast<int>(samples[end * 2])) > kCut);
-        if (length >= kShortestHole && length <= kLongestHole && cut &&
+        if (length >= kShortestHole && length <= kLongestHole && f > 0 && end < frames &&
             loudNear(f >= kHoleReach ? f - kHoleReach : 0, f) && loudNear(end, end + kHoleReach)) {
             ++holes.count;
             holes.lengthsMs.push_back(static_cast<double>(length) * 1000 / kRate);
+            holes.atSeconds.push_back(static_cast<double>(f) / kRate);
         }
         f = end;
     }
@@ -210,28 +237,60 @@ double quantile(std::vector<double> values, double q) {
     return values[std::min(values.size() - 1, static_cast<size_t>(q * values.size()))];
 }
 
+// The game's voice, with each text it was given kept.
+class HeardVoice final : public plat::Voice {
+public:
+    explicit HeardVoice(plat::Voice& voice) : voice_(voice) {}
+    void Speak(const std::string& text, bool wait) override {
+        said.push_back(text);
+        voice_.Speak(text, wait);
+    }
+    void Purge() override { voice_.Purge(); }
+    void setRate(int rate) override { voice_.setRate(rate); }
+    void setVolume(int volume) override { voice_.setVolume(volume); }
+    int Count() const override { return voice_.Count(); }
+    std::string GetDescription(int index) const override { return voice_.GetDescription(index); }
+    void selectVoice(int index) override { voice_.selectVoice(index); }
+    int RunningState() const override { return voice_.RunningState(); }
+
+    std::vector<std::string> said;
+
+private:
+    plat::Voice& voice_;
+};
+
 struct Press {
     Clock::time_point pressed;
     Clock::time_point taken;  // the tick that took the key
 };
 
+// The frame at which `at` falls in the recording, when it does.
+std::optional<size_t> frameAt(const MonitorRecording& recording, Clock::time_point at) {
+    const double fromStart = ms(at - recording.start());
+    if (fromStart < 0) return std::nullopt;
+    return static_cast<size_t>(fromStart * kRate / 1000);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s SINK\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s SINK [SPEECH_SECONDS [RECORD_LATENCY_MS]]\n", argv[0]);
         return 2;
     }
+    const int speechSeconds = argc > 2 ? std::atoi(argv[2]) : 180;
+    const int recordLatencyMs = argc > 3 ? std::atoi(argv[3]) : 5;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Before any thread, as the game does.
     plat::EspeakVoice::startEngine();
     QApplication app(argc, argv);
     auto game = harness::RealSoundGame::create();
     if (game == nullptr) return 1;
-    if (!game->start()) return 1;
+    HeardVoice heard(game->voice());
+    if (!game->start(heard, game->sound())) return 1;
     Blackjack& form = game->form();
 
-    MonitorRecording recording(argv[1]);
+    MonitorRecording recording(argv[1], recordLatencyMs);
     if (!recording.running()) {
         std::fprintf(stderr, "parec did not start\n");
         return 1;
@@ -252,15 +311,24 @@ int main(int argc, char** argv) {
     });
     tick.start(100);
 
+    auto speaking = [&] { return game->voice().RunningState() != plat::Voice::Done; };
     auto quiet = [&] {
-        return form.engine.speechQueue.empty() &&
-               game->voice().RunningState() == plat::Voice::Done && game->audio().playing() == 0;
+        return form.engine.speechQueue.empty() && !speaking() && game->audio().playing() == 0;
     };
-    // Each key from silence, at any point of the tick's cycle as a player
-    // presses it: F1 for the first help page, a minute of speech in one
-    // phrase, and then F4 for the Hi-Lo count, a short one, again and again.
+    auto press = [&](int key) {
+        presses.push_back({Clock::now(), {}});
+        keyWaiting = true;
+        plat::HoldGate::Scope event(game->gate());
+        form.Form_KeyDown(key, 0);
+    };
+
+    // The help pages, page after page, each as the game says it (phrase
+    // after phrase from the queue), until the time is up; F1 again once a
+    // page has been said turns to the next.
     std::mt19937 phase(7);
-    int keys = 0;
+    Clock::time_point speechEnds{};
+    int helpKeys = 0;
+    int hiLoKeys = 0;
     bool pending = false;
     QElapsedTimer quietFor;
     quietFor.start();
@@ -271,62 +339,137 @@ int main(int argc, char** argv) {
             quietFor.restart();
             return;
         }
-        if (keys == kHiLoKeys + 1) {
+        const bool helpOver = speechEnds != Clock::time_point{} && Clock::now() >= speechEnds;
+        if (helpOver && hiLoKeys == kHiLoKeys) {
             app.quit();
             return;
         }
         // A server's null sink plays nothing for up to 2 s after a stream
         // opens, and the welcome is spoken first.
-        if (quietFor.elapsed() < (keys == 0 ? 5000 : kQuietMs)) return;
+        if (quietFor.elapsed() < (helpKeys == 0 ? 5000 : kQuietMs)) return;
         pending = true;
-        QTimer::singleShot(static_cast<int>(phase() % 100), Qt::PreciseTimer, [&] {
+        // Each key at any point of the tick's cycle, as a player presses it.
+        QTimer::singleShot(static_cast<int>(phase() % 100), Qt::PreciseTimer, [&, helpOver] {
             pending = false;
-            const bool help = keys == 0;
-            ++keys;
+            if (!helpOver) {
+                if (helpKeys++ == 0) {
+                    speechEnds = Clock::now() + std::chrono::seconds(speechSeconds);
+                    form.flow.helpPage = 1;
+                }
+                press(vk::F1);
+                return;
+            }
+            ++hiLoKeys;
             // The count's box is shut, so that the key opens it and speaks.
             form.ctl.lstMenu2->Visible = false;
-            form.flow.helpPage = 1;
-            presses.push_back({Clock::now(), {}});
-            keyWaiting = true;
-            plat::HoldGate::Scope event(game->gate());
-            form.Form_KeyDown(help ? vk::F1 : vk::F4, 0);
+            press(vk::F4);
         });
     });
     step.start(10);
+
+    // Now and then while a page is said, a sound started beside the voice.
+    std::vector<int16_t> probe(static_cast<size_t>(kProbeFrames) * 2);
+    for (int f = 0; f < kProbeFrames; ++f) {
+        probe[static_cast<size_t>(f) * 2 + 1] =
+            static_cast<int16_t>(kProbeLevel * std::sin(f * 2 * M_PI * 1000 / kRate));
+    }
+    std::vector<Clock::time_point> probes;
+    std::vector<double> heldAtProbe;
+    QTimer prober;
+    prober.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&prober, &QTimer::timeout, [&] {
+        prober.setInterval(1500 + static_cast<int>(phase() % 1500));
+        if (speechEnds == Clock::time_point{} || Clock::now() >= speechEnds || !speaking()) {
+            return;
+        }
+        probes.push_back(Clock::now());
+        // The server's own word of how long a sound started now waits
+        // behind what it holds, as of the output's last write.
+        heldAtProbe.push_back(game->audio().stats().heldMs);
+        game->audio().play(probe, kRate, 2, {});
+    });
+    prober.start(2000);
+
     app.exec();
     tick.stop();
     step.stop();
+    prober.stop();
     // The last phrase's end reaches the monitor.
     QThread::msleep(300);
     const plat::PulseOutput::Stats stats = game->audio().stats();
     recording.stop();
 
     const std::vector<int16_t>& samples = recording.samples();
+    const size_t frames = samples.size() / 2;
     const Holes holes = findHoles(samples);
     std::vector<double> beyondTick;
     std::vector<double> keyToSound;
-    const size_t frames = samples.size() / 2;
     for (const Press& p : presses) {
         if (p.taken == Clock::time_point{}) continue;
-        const double fromStart = ms(p.taken - recording.start());
-        if (fromStart < 0) continue;
-        for (size_t f = static_cast<size_t>(fromStart * kRate / 1000); f < frames; ++f) {
+        const std::optional<size_t> from = frameAt(recording, p.taken);
+        if (!from) continue;
+        // From a little before, so that a recording timed early shows (a
+        // sink renders ahead of what it plays by up to its latency): the
+        // silence before each key is longer.
+        for (size_t f = *from > kEarly ? *from - kEarly : 0; f < frames; ++f) {
             if (std::abs(static_cast<int>(samples[f * 2])) > kOnset) {
                 const double at = static_cast<double>(f) * 1000 / kRate;
-                beyondTick.push_back(at - fromStart);
+                beyondTick.push_back(at - ms(p.taken - recording.start()));
                 keyToSound.push_back(at - ms(p.pressed - recording.start()));
                 break;
             }
         }
     }
+    // Each probe: the first frame from its start on where the right channel
+    // parts from the left.
+    std::vector<double> probeToSound;
+    for (const Clock::time_point at : probes) {
+        const std::optional<size_t> from = frameAt(recording, at);
+        if (!from) continue;
+        for (size_t f = *from > kEarly ? *from - kEarly : 0; f < frames && f < *from + kRate; ++f) {
+            if (std::abs(samples[f * 2 + 1] - samples[f * 2]) > kProbeOnset) {
+                probeToSound.push_back((static_cast<double>(f) - static_cast<double>(*from)) *
+                                       1000 / kRate);
+                break;
+            }
+        }
+    }
+    // For a look at the holes: the recording as raw 16-bit stereo, and where each is.
+    if (const char* keep = std::getenv("VOICE_BENCH_RECORDING")) {
+        if (FILE* file = std::fopen(keep, "wb")) {
+            std::fwrite(samples.data(), sizeof(int16_t), samples.size(), file);
+            std::fclose(file);
+        }
+        for (size_t i = 0; i < holes.atSeconds.size(); ++i) {
+            std::fprintf(stderr, "hole at %.3f s, %.1f ms\n", holes.atSeconds[i],
+                         holes.lengthsMs[i]);
+        }
+    }
+    // What espeak-ng itself makes of the same texts, brought to the
+    // output's rate and channels as the game brings it: a pause of its own
+    // that ends too sharply counts as a hole, wherever it is played.
+    int ownHoles = 0;
+    for (const std::string& text : heard.said) {
+        const std::vector<int16_t> mono = game->voice().synthesise(text);
+        plat::SoundConverter converter(game->voice().sampleRate(), 1);
+        std::vector<int16_t> stereo = converter.push(mono.data(), mono.size(), true);
+        ownHoles += findHoles(stereo).count;
+    }
     const double minutes = holes.speechSeconds / 60;
     std::printf(
-        "speech %.1f s, holes %d (%.1f a minute, median %.1f ms, longest %.1f ms); "
+        "speech %.1f s, holes %d (%.2f a minute, median %.1f ms, longest %.1f ms; espeak-ng's own "
+        "%d); "
+        "underruns %d; probe to sound median %.1f p90 %.1f ms (%zu of %zu); "
         "key to sound median %.1f ms, beyond the tick's wait median %.1f p90 %.1f max %.1f ms "
-        "(%zu keys); underruns %d, gaps %d; the server held up to %d ms; recording drift %.1f ms\n",
+        "(%zu keys); a probe waited behind median %.1f p90 %.1f ms the server held, up to %d ms "
+        "asked; "
+        "recording drift %.1f ms\n",
         holes.speechSeconds, holes.count, minutes > 0 ? holes.count / minutes : 0.0,
-        quantile(holes.lengthsMs, 0.5), quantile(holes.lengthsMs, 1.0), quantile(keyToSound, 0.5),
-        quantile(beyondTick, 0.5), quantile(beyondTick, 0.9), quantile(beyondTick, 1.0),
-        beyondTick.size(), stats.underruns, stats.gaps, stats.mostBufferMs, recording.driftMs());
+        quantile(holes.lengthsMs, 0.5), quantile(holes.lengthsMs, 1.0), ownHoles, stats.underruns,
+        quantile(probeToSound, 0.5), quantile(probeToSound, 0.9), probeToSound.size(),
+        probes.size(), quantile(keyToSound, 0.5), quantile(beyondTick, 0.5),
+        quantile(beyondTick, 0.9), quantile(beyondTick, 1.0), beyondTick.size(),
+        quantile(heldAtProbe, 0.5), quantile(heldAtProbe, 0.9), stats.mostBufferMs,
+        recording.driftMs());
     return 0;
 }

@@ -1,6 +1,13 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing the game
 # needs. Does nothing when they are all present already.
+#
+#   setup.sh [--tests]
+#
+# With --tests, also what only the tests and benchmarks use: a private
+# PipeWire server to play into beside the private PulseAudio one. Never for
+# a player's machine: Debian's pipewire-pulse takes over every user's sound
+# at their next login.
 set -eu
 
 PACKAGES="
@@ -40,6 +47,9 @@ xvfb
 x11-utils
 xdotool
 "
+if [ "${1:-}" = "--tests" ]; then
+    PACKAGES="$PACKAGES pipewire pipewire-pulse wireplumber"
+fi
 
 missing=""
 for p in $PACKAGES; do

@@ -447,7 +447,6 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     plat::AudioOut out{gate};
     ASSERT_TRUE(playingStream(out));
     startRecording();
-    const int underrunsBefore = out.stats().underruns;
     // A quiet phrase that comes 20 ms at a time, 30 ms apart (so it keeps
     // running dry), and a loud click every 150 ms beside it.
     std::vector<int16_t> piece(44100 * 20 / 1000);
@@ -456,7 +455,7 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     const int phrase = out.open(44100, 1, [&] { phraseEnded = true; });
     constexpr int kClicks = 6;
     // How late this thread woke, as the output's may: a machine that holds
-    // threads past the few milliseconds the output keeps in hand.
+    // threads past what the server holds.
     qint64 mostLateMs = 0;
     for (int step = 0; step < kClicks * 5; ++step) {
         out.feed(phrase, piece.data(), piece.size());
@@ -471,20 +470,12 @@ TEST_F(SoundServerTest, AnEffectNeverWaitsOnAPhraseThatRunsBehind) {
     // The clicks alone stand out of the phrase: a click alone is 12000, a
     // click with the phrase 9000 or 15000, the phrase alone 3000.
     const std::vector<int> clicksMs = stopRecording(6000);
-    // An output that waits for the phrase until the stream runs dry does so
-    // each time the phrase runs behind. A busy machine may hold the output's
-    // thread that long now and then: a stream that ran dry plays a gap in
-    // the click it was playing, and loses a few milliseconds of it as it
-    // starts again.
-    const int underruns = out.stats().underruns - underrunsBefore;
-    if (mostLateMs < plat::PulseOutput::kDryMargin.count()) {
-        EXPECT_LT(underruns, kClicks)
-            << "the output waited on the phrase until the stream ran dry; gaps " << out.stats().gaps
-            << ", most held " << out.stats().mostBufferMs << ", this thread late by up to "
-            << mostLateMs << " ms";
-    }
+    // The phrase runs dry between the clicks, by its own making; a click
+    // goes out whole as soon as it comes, the phrase paused beside it. Only
+    // a machine that holds the output's thread longer than the server holds
+    // may cut one.
     EXPECT_GE(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was not heard";
-    if (underruns == 0) {
+    if (mostLateMs < plat::BufferTarget::kStartMs / 2) {
         ASSERT_EQ(clicksMs.size(), static_cast<size_t>(kClicks)) << "a click was cut in two";
         for (int ms : clicksMs) EXPECT_NEAR(ms, 50, 2);
     }
@@ -846,6 +837,6 @@ TEST_F(SoundServerTest, AnOutputHeldUpAsksTheServerToHoldMore) {
         },
         5000));
     EXPECT_EQ(ended, (std::vector<int>{shortSound, longSound}));
-    EXPECT_GT(out.stats().mostBufferMs, plat::PulseOutput::kBufferMs)
+    EXPECT_GT(out.stats().mostBufferMs, plat::BufferTarget::kStartMs)
         << "the server was left to hold what it held when the thread came too late";
 }

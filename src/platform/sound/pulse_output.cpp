@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/sound/sound_converter.h"
 
@@ -159,15 +160,9 @@ bool PulseOutput::open(Connection& server) {
     format.channels = Mixer::kChannels;
     server.stream = pa_stream_new(server.context, "Game sounds", &format, nullptr);
     if (server.stream == nullptr) return false;
-    // A small buffer asked for in small pieces: the server's default would
-    // hold two seconds, and a sound would wait that long to be heard.
-    server.attr.maxlength = static_cast<uint32_t>(-1);
-    server.attr.tlength = static_cast<uint32_t>(kOutputRate * bufferMs_ / 1000 * kFrameBytes);
-    // After a pause, or a gap from a machine too busy to feed it, the server
-    // waits for this much before it plays again.
-    server.attr.prebuf = static_cast<uint32_t>(kStartFrames * kFrameBytes);
-    server.attr.minreq = static_cast<uint32_t>(kRequestFrames * kFrameBytes);
-    server.attr.fragsize = static_cast<uint32_t>(-1);
+    // A buffer of our own size: the server's default would hold two
+    // seconds, and a sound would wait that long to be heard.
+    server.attr = playbackBuffer(target_.ms(), kOutputRate, static_cast<int>(kFrameBytes));
     pa_stream_set_underflow_callback(
         server.stream,
         [](pa_stream* stream, void* self) {
@@ -177,6 +172,7 @@ bool PulseOutput::open(Connection& server) {
             const int64_t at = pa_stream_get_underflow_index(stream);
             if (out->drained_ || (at >= 0 && at <= out->restIndex_)) return;
             out->ranDry_ = true;
+            out->ranOut_ = true;
             std::lock_guard lock(out->statsMutex_);
             ++out->stats_.underruns;
         },
@@ -237,8 +233,7 @@ void PulseOutput::serve(Connection& server) {
     drained_ = true;
     writtenBytes_ = 0;
     restIndex_ = 0;
-    filled_ = false;
-    starveEnd_ = {};
+    gathering_ = false;
     tailEnd_ = {};
     fullSince_ = {};
     starting_ = true;
@@ -247,7 +242,6 @@ void PulseOutput::serve(Connection& server) {
     // goes on from there.
     clockRunning_ = false;
     ranDry_ = false;
-    calmSince_ = Clock::now();
     askBuffer(server);
     while (!quit_ && server.good()) {
         // A sink suspended under the stream (another user's session, a
@@ -257,11 +251,7 @@ void PulseOutput::serve(Connection& server) {
             continue;
         }
         if (!serveStep(server, server.attr.tlength / kFrameBytes)) break;
-        if (ranDry_) {
-            raiseBuffer(server);
-        } else if (!mixer_.empty()) {
-            lowerBufferAfterCalm(server);
-        }
+        if (std::exchange(ranDry_, false) && target_.ranDry(Clock::now())) askBuffer(server);
     }
     connected_ = false;
     if (!quit_) {
@@ -295,6 +285,7 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
         fullSince_ = {};
         const Clock::time_point now = Clock::now();
         if (tailEnd_ == Clock::time_point{}) {
+            playWhatIsWritten(server.stream);
             tailEnd_ = now + std::chrono::milliseconds(tellHeld(server.stream));
         }
         if (now >= tailEnd_) {
@@ -316,12 +307,9 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
                 fullSince_ + stallLimit() - Clock::now());
             return turn(server.loop, std::max<int>(static_cast<int>(left.count()), 1), false);
         }
-        case Feed::Starved: {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(starveEnd_ - Clock::now());
-            return restFor(server.loop, std::max<int>(static_cast<int>(left.count()), 1),
-                           [this] { return mixer_.ready(1) == 0; });
-        }
+        case Feed::Starved:
+            // Its next piece wakes the thread; so does anything the server says.
+            return restFor(server.loop, -1, [this] { return mixer_.ready(1) == 0; });
         case Feed::Wrote:
             return true;
     }
@@ -331,29 +319,18 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
 void PulseOutput::rest() {
     if (!drained_) restIndex_ = writtenBytes_;
     drained_ = true;
-    filled_ = false;
 }
 
-void PulseOutput::raiseBuffer(Connection& server) {
-    ranDry_ = false;
-    calmSince_ = Clock::now();
-    if (bufferMs_ >= kMostBufferMs) return;
-    bufferMs_ = std::min(bufferMs_ * 2, kMostBufferMs);
-    askBuffer(server);
-}
-
-void PulseOutput::lowerBufferAfterCalm(Connection& server) {
-    if (bufferMs_ <= kBufferMs || Clock::now() - calmSince_ < kCalm) return;
-    calmSince_ = Clock::now();
-    bufferMs_ = std::max(bufferMs_ / 2, kBufferMs);
-    askBuffer(server);
+void PulseOutput::playWhatIsWritten(pa_stream* stream) {
+    if (!std::exchange(gathering_, false)) return;
+    if (pa_operation* op = pa_stream_trigger(stream, nullptr, nullptr)) pa_operation_unref(op);
 }
 
 void PulseOutput::askBuffer(Connection& server) {
-    const auto bytes = static_cast<uint32_t>(kOutputRate * bufferMs_ / 1000 * kFrameBytes);
-    if (bytes != server.attr.tlength) {
-        filled_ = false;
-        server.attr.tlength = bytes;
+    const pa_buffer_attr wanted =
+        playbackBuffer(target_.ms(), kOutputRate, static_cast<int>(kFrameBytes));
+    if (wanted.tlength != server.attr.tlength) {
+        server.attr = wanted;
         // Taken by the server in its own time; until then it holds what it did.
         if (pa_operation* op =
                 pa_stream_set_buffer_attr(server.stream, &server.attr, nullptr, nullptr)) {
@@ -361,8 +338,8 @@ void PulseOutput::askBuffer(Connection& server) {
         }
     }
     std::lock_guard lock(statsMutex_);
-    stats_.bufferMs = bufferMs_;
-    stats_.mostBufferMs = std::max(stats_.mostBufferMs, bufferMs_);
+    stats_.bufferMs = target_.ms();
+    stats_.mostBufferMs = std::max(stats_.mostBufferMs, target_.ms());
 }
 
 std::chrono::milliseconds PulseOutput::stallLimit() const {
@@ -421,7 +398,11 @@ bool PulseOutput::playBeside(Connection& server) {
 PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) {
     const size_t writable = pa_stream_writable_size(stream);
     if (writable == static_cast<size_t>(-1)) return Feed::Failed;
-    if (writable > roomAfterWrite_) starting_ = false;  // the sink has taken frames
+    if (writable > roomAfterWrite_) {
+        // The sink has taken frames: it plays.
+        starting_ = false;
+        gathering_ = false;
+    }
     size_t room = std::min(writable / kFrameBytes, mostFrames);
     if (room == 0) {
         if (fullSince_ == Clock::time_point{}) fullSince_ = Clock::now();
@@ -429,32 +410,24 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     }
     fullSince_ = {};
     size_t frames = mixer_.ready(room);
-    // The thread itself came late to a stream that plays on: the server
-    // had frames waiting to go and nearly ran out of what it held.
-    // (After a wait for a sound that ran behind, what it held ran down by choice.)
-    if (frames > 0 && !behind_ && !drained_ && !starting_ && nearlyDry(stream)) ranDry_ = true;
-    behind_ = frames == 0;
-    if (frames == 0) {
-        // A sound being made runs behind the output (its first piece into an
-        // empty stream, or a busy machine): a wait for its next piece, rather
-        // than a gap played into it. After that, a little silence in its
-        // place, so that the other sounds play on and the stream does not run
-        // dry; the sound goes on right behind it once it comes.
-        const Clock::time_point now = Clock::now();
-        if (starveEnd_ == Clock::time_point{}) starveEnd_ = now + starveWait(stream);
-        if (now < starveEnd_) return Feed::Starved;
-        frames = std::min(room, static_cast<size_t>(kClockFrames));
-        std::lock_guard lock(statsMutex_);
-        ++stats_.gaps;
+    // A sound being made runs behind the output (its first pieces, or a busy
+    // machine): its next piece is waited for, however long, and nothing is
+    // played in its place; the server has what was written, and if it runs
+    // dry it gathers the whole target again before it plays on.
+    if (frames == 0) return Feed::Starved;
+    // The stream ran out: once every sound was over, or while a sound was
+    // awaited (as the server has said by now).
+    const bool ranOut = drained_ || std::exchange(ranOut_, false);
+    if (ranOut) {
+        starting_ = true;
+        gathering_ = true;
     }
-    starveEnd_ = {};
-    if (drained_) starting_ = true;
-    if (drained_ && room > static_cast<size_t>(kLeadFrames)) {
-        // A stream that ran out once every sound was over starts again with
-        // a little silence: the server takes back what it had already mixed
-        // of the gap to play the new frames sooner, and what it takes back
-        // too much of is this, not the sound's start. Never anywhere else:
-        // inside a sound it would be a gap.
+    if (ranOut && room > static_cast<size_t>(kLeadFrames)) {
+        // A stream that ran out starts again with a little silence: the
+        // server takes back what it had already mixed of the gap to play the
+        // new frames sooner, and what it takes back too much of is this, not
+        // the sound's start. Never anywhere else: inside a sound that plays
+        // on it would be a gap.
         chunk_.assign(static_cast<size_t>(kLeadFrames) * Mixer::kChannels, 0);
         if (pa_stream_write(stream, chunk_.data(), chunk_.size() * sizeof(int16_t), nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
@@ -482,38 +455,6 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     }
     tellHeld(stream);
     return Feed::Wrote;
-}
-
-bool PulseOutput::nearlyDry(pa_stream* stream) {
-    const std::optional<Held> held = heldBy(stream);
-    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-    if (!held || attr == nullptr) return false;
-    // Of what the server was asked to hold, it keeps this much in the
-    // stream's queue; the rest is its sink's.
-    const pa_usec_t queue =
-        static_cast<pa_usec_t>(attr->tlength / kFrameBytes) * 1000000 / kOutputRate;
-    // Judged only once the queue has been filled to what it was last asked
-    // to hold: until then it holds less by design.
-    if (!filled_) {
-        filled_ = held->queueUs >= queue / 2;
-        return false;
-    }
-    return held->queueUs < queue / kNearlyDryShare;
-}
-
-std::chrono::milliseconds PulseOutput::starveWait(pa_stream* stream) const {
-    const std::optional<Held> held = heldBy(stream);
-    // An empty stream has nothing to lose by the wait.
-    if (drained_ || !held || held->queueUs == 0) return kStarveWait;
-    // One that still plays is not let run dry meanwhile: the server would
-    // play a gap, and as it starts again it takes back the last milliseconds
-    // of what it had played (the end of an effect beside the phrase). What
-    // runs dry is the stream's queue, which the sink reads ahead of the
-    // speaker. On a machine busy enough that the server holds more, the
-    // phrase's maker may be held up as long: it is waited for longer.
-    const auto holds = std::chrono::milliseconds(static_cast<int64_t>(held->queueUs / 1000));
-    const auto most = std::max(kStarveWait, std::chrono::milliseconds(bufferMs_ / 2));
-    return std::clamp(holds - kDryMargin, std::chrono::milliseconds(0), most);
 }
 
 std::optional<PulseOutput::Held> PulseOutput::heldBy(pa_stream* stream) {
@@ -562,9 +503,15 @@ std::optional<PulseOutput::Held> PulseOutput::heldBy(pa_stream* stream) {
 int PulseOutput::tellHeld(pa_stream* stream) {
     const std::optional<Held> held = heldBy(stream);
     // Without timing from the server yet: all it can hold.
-    if (!held) return 2 * bufferMs_;
-    tellPlayed(mixer_.rendered() - static_cast<int64_t>(held->totalUs) * kOutputRate / 1000000);
-    return static_cast<int>((held->totalUs + 999) / 1000);
+    const int heldMs = held ? static_cast<int>((held->totalUs + 999) / 1000) : 2 * target_.ms();
+    {
+        std::lock_guard lock(statsMutex_);
+        stats_.heldMs = heldMs;
+    }
+    if (held) {
+        tellPlayed(mixer_.rendered() - static_cast<int64_t>(held->totalUs) * kOutputRate / 1000000);
+    }
+    return heldMs;
 }
 
 void PulseOutput::playSilently(Clock::time_point looked) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/buffer_target.h"
 #include "platform/sound/mixer.h"
 
 struct pa_mainloop;
@@ -37,8 +38,11 @@ namespace plat {
 // Nothing is written after the last frame of the last sound: the stream runs
 // out with it, and the thread sleeps, without a timeout, until wake() brings
 // a sound (the clock stops too). A sound after the rest goes straight into
-// the empty stream; one that is still being fed is never rendered past what
-// it has been given, so the output does not overtake a phrase being made.
+// the empty stream, and the server plays it once it holds the whole target
+// or the sounds are wholly written. One that is still being fed is never
+// rendered past what it has been given, and nothing is put in its place
+// while it is awaited: the output does not overtake a phrase being made, and
+// never plays silence into one that is only late.
 class PulseOutput {
 public:
     struct Stats {
@@ -55,8 +59,9 @@ public:
         // Times the server kept the stream but stopped playing it (a sink
         // suspended, a server that hangs), and the sounds went on the clock.
         int stalls = 0;
-        // Times silence went out in place of a sound that ran behind.
-        int gaps = 0;
+        // What the server held after the last write, its sink's share too:
+        // how long a sound that starts now waits behind the others.
+        int heldMs = 0;
         // What the server is asked to hold now, and the most it was asked.
         int bufferMs = 0;
         int mostBufferMs = 0;
@@ -77,30 +82,10 @@ public:
     bool connected() const { return connected_.load(); }
     Stats stats() const;
 
-    // What the server holds ahead of the speaker on a machine that keeps up:
-    // a sound that starts while others play is heard after it. Any delay of
-    // this thread longer than what the server holds is heard as a hole, so
-    // a write that finds it nearly run dry (or a stream that ran dry inside
-    // a sound) doubles it, up to the most; once that has not happened for a
-    // while it is halved again, down to the least.
-    static constexpr int kBufferMs = 20;
-    static constexpr int kMostBufferMs = 160;
-    // Nearly dry: holding less than this share of what it should.
-    static constexpr int kNearlyDryShare = 4;
-    static constexpr std::chrono::seconds kCalm{10};
-    static constexpr int kRequestFrames = 128;  // about 3 ms: how often the server asks for more
-    static constexpr int kClockFrames = 220;    // 5 ms: the silent clock's step
-    // After the stream ran out the server plays again once it holds this much.
-    static constexpr int kStartFrames = 128;
+    static constexpr int kClockFrames = 220;  // 5 ms: the silent clock's step
     // The silence that leads a sound into a stream that ran out: more than
     // the server may take back of what it had mixed of the gap (7 ms seen).
     static constexpr int kLeadFrames = 441;  // 10 ms
-    // How long the output waits for the next piece of a sound being fed,
-    // into an empty stream, before it plays on with silence in its place...
-    static constexpr std::chrono::milliseconds kStarveWait{10};
-    // ...and into one that still holds frames, as long again or half of what
-    // the server should hold, but never until the stream would keep less than this.
-    static constexpr std::chrono::milliseconds kDryMargin{5};
     // How often a missing server is looked for: while sounds play, and while
     // nothing does (each look costs the thread most of a millisecond). A
     // sound that comes after a rest looks at once.
@@ -175,19 +160,14 @@ private:
         Failed,
     };
     // Writes what the mixer has for the stream, at most `mostFrames` (what
-    // the stream holds when full). Notes when the server was found nearly dry.
+    // the stream holds when full).
     Feed feedServer(pa_stream* stream, size_t mostFrames);
-    // The server's queue, once filled to what it was asked to hold, holds
-    // less than its share of it.
-    bool nearlyDry(pa_stream* stream);
     // The stream is let run out once every sound is over.
     void rest();
-    // How long to wait for a sound being fed, from what the server holds.
-    std::chrono::milliseconds starveWait(pa_stream* stream) const;
-    // Doubles what the server holds (the thread nearly let it run dry, or
-    // did), or halves it after a calm, and asks the server for it.
-    void raiseBuffer(Connection& server);
-    void lowerBufferAfterCalm(Connection& server);
+    // Every sound is written: a server that waits to hold the whole target
+    // before it plays is told to play what it has.
+    void playWhatIsWritten(pa_stream* stream);
+    // Asks the server to hold what the target says.
     void askBuffer(Connection& server);
     // What the server holds, in microseconds: in the stream's queue (when
     // that runs out, the stream has run dry) and in all, its sink's share
@@ -231,12 +211,9 @@ private:
     // The thread's: the stream was left to run out once every sound was over,
     // and has not been written to since.
     bool drained_ = false;
-    // The last frames written were silence in place of a sound that ran
-    // behind, and the stream was let run down while it was waited for.
-    bool behind_ = false;
-    // Until when the output waits for a sound being fed; default while it
-    // does not wait.
-    Clock::time_point starveEnd_;
+    // Written to since it ran out or opened, and the server may still be
+    // gathering the target before it plays.
+    bool gathering_ = false;
     // When the server will have played the last sounds' last frames; default
     // while frames are still being written.
     Clock::time_point tailEnd_;
@@ -256,17 +233,15 @@ private:
     int64_t clockStartFrame_ = 0;
     int64_t clockFrame_ = 0;
     // What the server is asked to hold, kept from one stream to the next.
-    int bufferMs_ = kBufferMs;
-    // The stream ran dry, or nearly, while a sound played: the thread's, as
-    // is `calmSince_`, when that last happened or the buffer last changed.
+    BufferTarget target_;
+    // The stream ran dry while a sound played: the thread's, for the target
+    // and for the next write, which starts as into a stream that rested.
     bool ranDry_ = false;
-    // The server has held half of what it was last asked to hold.
-    bool filled_ = false;
+    bool ranOut_ = false;
     // The thread's: bytes written to this stream, and where it was last let
     // run out (the server's word of that is no underrun).
     int64_t writtenBytes_ = 0;
     int64_t restIndex_ = -1;
-    Clock::time_point calmSince_;
     std::vector<int16_t> chunk_;
     std::thread thread_;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <pulse/def.h>
+
+#include <chrono>
+
+namespace plat {
+
+// How much the sound server is asked to hold ahead of the speaker. Any delay
+// of the output's thread longer than what the server holds is heard as a
+// hole, and so is one of the voice while it makes a phrase's start; holding
+// more costs a sound that starts after a rest nothing (it goes straight into
+// an empty stream), and one that starts beside others is written over what
+// the server holds rather than behind it.
+//
+// So the target is steady: raised when the server really ran dry inside a
+// sound, and never lowered again. A target that comes down after a calm
+// spell meets the next busy moment with too little, and a machine that was
+// busy once in an evening is busy again.
+class BufferTarget {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr int kStartMs = 40;
+    static constexpr int kMostMs = 320;
+    // A server that ran dry plays again only once it holds a whole target, so
+    // underruns soon after a raise are the same hold-up's, before the server
+    // had the new amount: they raise it no further.
+    static constexpr std::chrono::milliseconds kSettle{1000};
+
+    int ms() const { return ms_; }
+    // The server ran dry while a sound played. True when that raised the target.
+    bool ranDry(Clock::time_point now);
+
+private:
+    int ms_ = kStartMs;
+    Clock::time_point settlesAt_{};
+};
+
+// The stream's buffer as the server is asked for it, in bytes of `frameBytes`
+// frames at `rate`, for a target of `ms`: the server asks for more in small
+// pieces, and once it has run dry it gathers the whole target again before
+// it plays on, so that one late wake-up is one hole and not a burst of them.
+pa_buffer_attr playbackBuffer(int ms, int rate, int frameBytes);
+
+}  // namespace plat
