@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/file_stages.h"
+#include "platform/files/flushed_copies.h"
 #include "platform/files/settings_store.h"
 
 namespace plat {
@@ -86,7 +86,7 @@ using DiskPause = std::function<void(DiskCall)>;
 
 // Puts each file of the request in place, without waiting for the disk:
 // found whole by the next start unless the power is cut.
-void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause = {});
 // Of `files`, those that `state` says were put in place: only they may
 // become flushed copies, or a copy could be newer than the file beside it,
@@ -95,7 +95,7 @@ std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& 
 // Flushes what `placeFiles` put in place, each file's text becoming its
 // flushed copy on the disk, and appends the fault lines to their logs,
 // which are not flushed.
-void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause = {});
 // Stores the request's settings in `settings`.
 void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state);
@@ -104,7 +104,7 @@ void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptStat
 // outcome is the one told, whichever part ends last.
 void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const KeptState& step);
 // All three, one after the other, on the caller's thread.
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
                       KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
@@ -149,14 +149,14 @@ public:
     void keep(KeepRequest request) override {
         ++kept_;
         for (FileText& file : request.files) file.generation = kept_;
-        writeKeepRequest(std::move(request), settings_, stages_, state_);
+        writeKeepRequest(std::move(request), settings_, copies_, state_);
     }
     bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:
     SettingsStore& settings_;
-    FileStages stages_;
+    FlushedCopies copies_;
     Generation kept_ = 0;
     KeptState state_;
 };

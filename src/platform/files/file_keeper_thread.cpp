@@ -124,12 +124,12 @@ struct FileKeeperThread::Shared {
 };
 
 FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings, DiskPause pause) {
-    auto stages = std::make_shared<FileStages>();
-    return {[stages, pause](const KeepRequest& request, KeptState& state) {
-                placeFiles(request, *stages, state, pause);
+    auto copies = std::make_shared<FlushedCopies>();
+    return {[copies, pause](const KeepRequest& request, KeptState& state) {
+                placeFiles(request, *copies, state, pause);
             },
-            [stages, pause](const KeepRequest& request, KeptState& state) {
-                flushFiles(request, *stages, state, pause);
+            [copies, pause](const KeepRequest& request, KeptState& state) {
+                flushFiles(request, *copies, state, pause);
             },
             [&settings](const KeepRequest& request, KeptState& state) {
                 storeSettings(request, settings, state);
