@@ -122,7 +122,7 @@ void ProgramEnd::keepWithinBound() {
     plat::FileKeeper& files = form_.svc.files;
     if (!loaded_) {
         // Nothing of the game yet: only what was handed over, its faults.
-        if (!files.waitUntilOnDisk(msLeft())) files.giveUp();
+        if (!files.waitUntilOnDisk(msLeft()).onDisk()) files.giveUp();
         return;
     }
     // Whoever helps the player learns what could not be kept.
@@ -145,6 +145,6 @@ void ProgramEnd::displayLost() {
 int ProgramEnd::leave(int status) {
     beginEnd();
     keepWithinBound();
-    if (!form_.svc.files.waitUntilOnDisk(0)) exitNow_(status);
+    if (!form_.svc.files.waitUntilOnDisk(0).onDisk()) exitNow_(status);
     return status;
 }

@@ -77,6 +77,9 @@ struct KeptState {
     bool placing = false;
     bool flushing = false;
     bool storing = false;
+
+    // Everything handed over is written, or has failed.
+    bool onDisk() const { return !placing && !flushing && !storing; }
 };
 
 // The writer's calls to the disk for the files and the log, each named for
@@ -129,15 +132,23 @@ public:
     // failed: the files placed and flushed, so that a power cut after it
     // loses none of them, the settings stored, and the fault lines added to
     // their log (appended only, never flushed: a power cut may take the last
-    // of them). What leaving waits for. A part of the writing given up on
-    // (giveUp()) is not waited for while it is still at that work; true only
-    // when every part is done.
-    virtual bool waitUntilOnDisk(int milliseconds) { return waitUntilPlaced(milliseconds); }
+    // of them). What leaving waits for. Returns the one look at the writer
+    // that ended the wait, onDisk() when every part is done, so that what is
+    // told of the wait is what ended it, never a later look that a disk
+    // answering meanwhile has changed. A part given up on (giveUp()) is not
+    // waited for while it is at the work it had then.
+    virtual KeptState waitUntilOnDisk(int milliseconds) {
+        const bool placed = waitUntilPlaced(milliseconds);
+        KeptState look = state();
+        look.placing = look.placing || !placed;
+        return look;
+    }
     // Gives up on each part of the writing still at work: waitUntilOnDisk()
-    // no longer waits for it until it has done that work, however long the
-    // disk takes, and is waited for again from then on. Each part on its
-    // own, so that a store that hangs never keeps an end from waiting for
-    // the log line that tells of it.
+    // no longer waits for the work it has now, however long the disk takes.
+    // Work handed over after it is waited for again, with whatever it waits
+    // behind: a choice made after a notice gets the bound of the wait that
+    // follows. Each part on its own, so that a store that hangs never keeps
+    // an end from waiting for the log line that tells of it.
     virtual void giveUp() {}
 };
 
