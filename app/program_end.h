@@ -43,6 +43,12 @@ public:
     static constexpr int kLogLineMs = 500;
     // What Qt ends the program with when the display goes.
     static constexpr int kDisplayLostStatus = 1;
+    // How far the start went: a request to end a start that failed ends what
+    // holds its message at once, and only a loaded game is kept.
+    enum class Start { Loading, Failed, Loaded };
+    // How far the end went: its bound begun, once; its line in the log given
+    // its moment more, once.
+    enum class Ending { No, Bounded, LineWaited };
 
     // How the program leaves while a writer is still at work.
     using ExitNow = std::function<void(int status)>;
@@ -58,7 +64,7 @@ public:
     void gameLoaded();
     // Start-up cannot go on and says why: a request to end now ends what
     // holds the message (the speech, a box) at once.
-    void startFailed() { startFailed_ = true; }
+    void startFailed() { start_ = Start::Failed; }
     // The status of an end asked for by a request (128 + its signal), or
     // `otherwise` when none came.
     int statusOr(int otherwise) const { return request_ != 0 ? 128 + request_ : otherwise; }
@@ -104,11 +110,8 @@ private:
     // Ends the event loop once the game has left start-up.
     QTimer endOnRequest_;
     int request_ = 0;
-    bool loaded_ = false;
-    bool startFailed_ = false;
-    bool ending_ = false;
-    // The end's line has had its moment more: the program gets no other.
-    bool logLineWaited_ = false;
+    Start start_ = Start::Loading;
+    Ending ending_ = Ending::No;
     // When the disk's time runs out, on the clock that only runs forward.
     std::optional<double> deadline_;
 };

@@ -236,6 +236,27 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
     }
 }
 
+// The end's own line, when something could not be kept, has a moment more
+// than the bound, once: a bound spent on a disk that does not answer still
+// gives the line its half second, and no later way out gets another.
+TEST_F(ProgramEndTest, TheEndsLineHasAMomentMoreOnce) {
+    startOnTitle();
+    disk.busyUntil = kForEver;
+    end->requestToEnd(SIGTERM);
+    disk.waits.clear();
+    end->leave(end->statusOr(0));
+    end->displayLost();
+    EXPECT_EQ(disk.waits, (std::vector<int>{3000, ProgramEnd::kLogLineMs, 0, 0, 0, 0}))
+        << "the save's wait, the line's moment, then no wait past the bound";
+    std::vector<std::string> lines;
+    for (const plat::FaultLine& line : disk.faults()) {
+        if (line.what == "end") lines.push_back(line.message);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"The game could not be saved: the disk does not "
+                                              "answer. (cannot write in " +
+                                              dir.string() + "/: the disk does not answer)"});
+}
+
 // `inner`, whose disk `held` holds every placing until the end first waits
 // for it, and answers from then on; the fault lines handed over are noted.
 struct AnswersWhenTheEndWaits : plat::FileKeeper {

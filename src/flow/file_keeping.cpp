@@ -184,16 +184,17 @@ Blackjack::SaveOutcome Blackjack::leaveAs(Leaving leaving) {
     // Chosen before the wait: an end that comes while it waits, or while
     // its failure is told, keeps what the player asked for.
     flow.leaving = leaving;
-    flow.leaveWritten = false;
+    flow.leaveStage = LeaveStage::Chosen;
     SaveOutcome saved = writeSavedFiles(leaving == Leaving::Emptying ? 1 : 0);
-    flow.leaveWritten = saved.filesKept;
+    if (saved.filesKept) flow.leaveStage = LeaveStage::Written;
     return saved;
 }
 
 Blackjack::SaveOutcome Blackjack::Form_Unload(int waitMs) {
     // Written as the player chose, or chosen unsaved: nothing more is
     // written, whatever ends the program after.
-    const bool handOver = !flow.leaveWritten && flow.leaving != Leaving::Unsaved;
+    const bool handOver =
+        flow.leaveStage != LeaveStage::Written && flow.leaving != Leaving::Unsaved;
     const bool emptied = flow.leaving == Leaving::Emptying;
     if (handOver) svc.files.keep(savedFilesRequest(emptied ? 1 : 0, false));
     const plat::KeptState look = svc.files.waitUntilOnDisk(waitMs);
