@@ -16,8 +16,9 @@
 
 namespace {
 
-// Qt ends the program with exit() when the display goes, from inside its own
-// code: only a handler run by exit() is left to keep the game. Null when no
+// Qt ends the program with exit() when the X display goes, from inside its
+// own code: only a handler run by exit() is left to keep the game. (Its
+// Wayland client calls _exit(), which runs no handler.) Null when no
 // end is set up, so that a program ending as it should keeps nothing twice.
 // Atomic: exit() may come from any thread.
 std::atomic<ProgramEnd*> theEnd{nullptr};
