@@ -38,9 +38,9 @@ void showError(const std::string& message, plat::Voice* voice, const ProgramEnd&
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A display that goes while the game writes to it breaks the pipe: the
-    // write fails, and the window system's end runs, keeping the game, as
-    // for any display lost. By default the signal would kill it on the spot.
+    // An X display that goes while the game writes to it breaks the pipe:
+    // the write fails, and Qt's exit() runs the end, keeping the game, as for
+    // any X display lost. By default the signal would kill it on the spot.
     std::signal(SIGPIPE, SIG_IGN);
     // A request to end is taken from the very start; until the game runs it
     // ends the program at once.
@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
     plat::QtHost& host = real.host;
 
     Blackjack form(real.services);
-    // From here on every way out leaves through the end.
+    // From here on every way out the program sees leaves through the end;
+    // program_end.h names those it never sees.
     ProgramEnd end(app, form, host, real.gate);
     auto failStart = [&](const std::string& message) {
         end.startFailed();

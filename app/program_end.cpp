@@ -16,8 +16,9 @@
 
 namespace {
 
-// Qt ends the program with exit() when the display goes, from inside its own
-// code: only a handler run by exit() is left to keep the game. Null when no
+// Qt ends the program with exit() when the X display goes, from inside its
+// own code: only a handler run by exit() is left to keep the game. (Its
+// Wayland client calls _exit(), which runs no handler.) Null when no
 // end is set up, so that a program ending as it should keeps nothing twice.
 // Atomic: exit() may come from any thread.
 std::atomic<ProgramEnd*> theEnd{nullptr};
@@ -59,7 +60,7 @@ ProgramEnd::ProgramEnd(QGuiApplication& app, Blackjack& form, plat::Host& host,
 }
 
 void ProgramEnd::gameLoaded() {
-    loaded_ = true;
+    start_ = Start::Loaded;
     // Armed again: exit() runs its handlers last registered first, so this
     // one runs before the ends of what the game's loading set up in the
     // libraries (the settings' store among them), which the writer still
@@ -75,7 +76,7 @@ ProgramEnd::~ProgramEnd() {
 
 void ProgramEnd::requestToEnd(int signal) {
     if (request_ == 0) request_ = signal;
-    if (startFailed_) {
+    if (start_ == Start::Failed) {
         // Ends the speech's hold and any box's own loop: there is no game
         // to keep.
         gate_.releaseAll();
@@ -101,8 +102,8 @@ void ProgramEnd::startBound() {
 }
 
 void ProgramEnd::beginEnd() {
-    if (ending_) return;
-    ending_ = true;
+    if (ending_ != Ending::No) return;
+    ending_ = Ending::Bounded;
     startBound();
 }
 
@@ -114,15 +115,15 @@ int ProgramEnd::msLeft() {
 void ProgramEnd::saveRequested() {
     // The program may go on (the logout cancelled): a later end, past this
     // bound, has one of its own.
-    if (!ending_) startBound();
+    if (ending_ == Ending::No) startBound();
     keepWithinBound();
 }
 
 void ProgramEnd::keepWithinBound() {
     plat::FileKeeper& files = form_.svc.files;
-    if (!loaded_) {
+    if (start_ != Start::Loaded) {
         // Nothing of the game yet: only what was handed over, its faults.
-        if (!files.waitUntilOnDisk(msLeft())) files.giveUp();
+        if (!files.waitUntilOnDisk(msLeft()).onDisk()) files.giveUp();
         return;
     }
     // Whoever helps the player learns what could not be kept.
@@ -130,8 +131,11 @@ void ProgramEnd::keepWithinBound() {
     if (saved.notice.empty()) return;
     form_.logFault("end",
                    saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")");
-    files.waitUntilOnDisk(std::exchange(logLineWaited_, true) ? msLeft()
-                                                              : std::max(msLeft(), kLogLineMs));
+    // The end's line has its moment more once; a save request's has none:
+    // the program goes on, and its writer with it.
+    const bool moment = ending_ == Ending::Bounded;
+    if (moment) ending_ = Ending::LineWaited;
+    files.waitUntilOnDisk(moment ? std::max(msLeft(), kLogLineMs) : msLeft());
 }
 
 void ProgramEnd::displayLost() {
@@ -145,6 +149,6 @@ void ProgramEnd::displayLost() {
 int ProgramEnd::leave(int status) {
     beginEnd();
     keepWithinBound();
-    if (!form_.svc.files.waitUntilOnDisk(0)) exitNow_(status);
+    if (!form_.svc.files.waitUntilOnDisk(0).onDisk()) exitNow_(status);
     return status;
 }

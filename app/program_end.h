@@ -20,18 +20,23 @@ class Host;
 // standard error never holds anything back.
 [[noreturn]] void endNow(int status);
 
-// The one way out of the program. Every end comes through here: the
-// player's own leave (F12, a close) once the event loop has returned, a
-// request to end (SIGTERM, SIGINT, SIGHUP), the desktop's save request as it
-// logs out, the window destroyed by another program, the display lost (Qt
-// ends the program with exit(), from inside its own code; a broken pipe to
-// the display comes the same way), a start that cannot go on, and the
-// return from main. What the player chose as they left is the game's own
-// (kept, emptied, left unsaved) and no way out here undoes it. The end gives
-// the disk one bound, begun once and shared by every wait of the end, then
-// leaves: the usual way when the writer has nothing left, at once when a
-// part of it is still at work, so that nothing it uses is torn down under it.
-// Only one may exist at a time.
+// The program's end. Through here: the player's own leave (F12, a close)
+// once the event loop has returned, a request to end (SIGTERM, SIGINT,
+// SIGHUP) taken up by the event loop, the desktop's save request as it logs
+// out, the window destroyed by another program, any exit() on the game's
+// thread (how Qt ends the program when the X display goes, or a pipe to it
+// breaks), a start that cannot go on, and the return from main. Not through
+// here: a request before the first event loop (nothing to keep yet) and a
+// second request, each _exit at once from the signal's handler; the Wayland
+// display lost, where Qt's Wayland client calls _exit(1) itself, from its
+// event thread or from the game's own; a kill and a crash. After those the
+// next start finds the game as it was last placed, after every card. What
+// the player chose as they left is the game's own (kept, emptied, left
+// unsaved) and no way out here undoes it. The end gives the disk one bound,
+// begun once and shared by every wait of the end, then leaves: the usual
+// way when the writer has nothing left, at once when a part of it is still
+// at work, so that nothing it uses is torn down under it. Only one may
+// exist at a time.
 class ProgramEnd : public QObject {
 public:
     // How long an end that cannot ask the player gives the disk: whoever
@@ -43,6 +48,12 @@ public:
     static constexpr int kLogLineMs = 500;
     // What Qt ends the program with when the display goes.
     static constexpr int kDisplayLostStatus = 1;
+    // How far the start went: a request to end a start that failed ends what
+    // holds its message at once, and only a loaded game is kept.
+    enum class Start { Loading, Failed, Loaded };
+    // How far the end went: its bound begun, once; its line in the log given
+    // its moment more, once.
+    enum class Ending { No, Bounded, LineWaited };
 
     // How the program leaves while a writer is still at work.
     using ExitNow = std::function<void(int status)>;
@@ -58,7 +69,7 @@ public:
     void gameLoaded();
     // Start-up cannot go on and says why: a request to end now ends what
     // holds the message (the speech, a box) at once.
-    void startFailed() { startFailed_ = true; }
+    void startFailed() { start_ = Start::Failed; }
     // The status of an end asked for by a request (128 + its signal), or
     // `otherwise` when none came.
     int statusOr(int otherwise) const { return request_ != 0 ? 128 + request_ : otherwise; }
@@ -76,8 +87,9 @@ public:
     // program soon after: kept at once, within a bound that an end coming
     // in it shares.
     void saveRequested();
-    // The display went and Qt is ending the program: the game is kept within
-    // the bound and the program ends at once with kDisplayLostStatus.
+    // exit() was called on the game's thread, as Qt does when the X display
+    // goes: the game is kept within the bound and the program ends at once
+    // with kDisplayLostStatus.
     void displayLost();
     // The program's last word: keeps what is to be kept within the bound and
     // returns `status`, or leaves at once with it when a writer is still at
@@ -104,11 +116,8 @@ private:
     // Ends the event loop once the game has left start-up.
     QTimer endOnRequest_;
     int request_ = 0;
-    bool loaded_ = false;
-    bool startFailed_ = false;
-    bool ending_ = false;
-    // The end's line has had its moment more: the program gets no other.
-    bool logLineWaited_ = false;
+    Start start_ = Start::Loading;
+    Ending ending_ = Ending::No;
     // When the disk's time runs out, on the clock that only runs forward.
     std::optional<double> deadline_;
 };

@@ -112,10 +112,10 @@ BENCHMARK(BM_WriteTheGame)->Apply(everyWrite);
 void BM_RoundOnASlowDisk(benchmark::State& state) {
     const bool beside = state.range(0) == 1;
     harness::MemorySettings settings;
-    plat::FileStages stages;
+    plat::FlushedCopies copies;
     auto slowWrite = [&](const plat::KeepRequest& request, plat::KeptState& kept) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        plat::writeKeepRequest(request, settings, stages, kept);
+        plat::writeKeepRequest(request, settings, copies, kept);
     };
     struct SlowInline : plat::FileKeeper {
         std::function<void(const plat::KeepRequest&, plat::KeptState&)> write;

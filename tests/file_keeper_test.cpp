@@ -79,7 +79,7 @@ TEST_F(FileKeeperFiles, TellWhatCouldNotBeWrittenAndWhy) {
     keeper.keep({{{blocked.string(), "x"}, {(dir / "prefs").string(), "y"}},
                  {{"Tovrik", "R58", "Voice", "3"}},
                  {}});
-    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     const plat::KeptState state = keeper.state();
     EXPECT_FALSE(state.placing);
     EXPECT_FALSE(state.flushing);
@@ -117,9 +117,9 @@ TEST_F(HeldFlush, APlacingNeverWaitsBehindIt) {
         EXPECT_EQ(readFile(game), text);
         EXPECT_FALSE(fs::exists(copy));
     }
-    EXPECT_FALSE(keeper.waitUntilOnDisk(0));
+    EXPECT_FALSE(keeper.waitUntilOnDisk(0).onDisk());
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(readFile(copy), "3");
     EXPECT_TRUE(keeper.state().files.at(game.string()).written);
 }
@@ -136,7 +136,7 @@ TEST_F(HeldFlush, AnEmptiedFileGetsNoCopyBackFromAFlushUnderWay) {
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy)) << "a kill now would find the old game beside the empty file";
     flushing.release();
-    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy));
     // Nothing half-written is left beside them either.
@@ -188,7 +188,7 @@ TEST_F(HeldRename, APlacingNeverWaitsForIt) {
     }
     EXPECT_TRUE(keeper.state().flushing);
     renaming.release();
-    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(readFile(copy), "3");
     const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
     EXPECT_TRUE(outcome.written) << outcome.error;
@@ -209,7 +209,7 @@ TEST_F(HeldRename, AnEmptyingWaitsForItThenTakesTheCopyAway) {
     EXPECT_EQ(readFile(game), "1");
     EXPECT_EQ(readFile(copy), "old");
     renaming.release();
-    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
     EXPECT_EQ(readFile(game), "");
     EXPECT_FALSE(fs::exists(copy)) << "the rename brought the copy back";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
@@ -243,7 +243,7 @@ TEST_F(HeldRename, AnOlderTextsFailureNeverHidesANewerOnesOutcome) {
 
     fs::remove_all(copy);
     renaming.release();
-    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
     outcome = keeper.state().files.at(game.string());
     EXPECT_TRUE(outcome.written) << outcome.error;
     EXPECT_EQ(readFile(copy), "2");
@@ -268,7 +268,7 @@ TEST_F(FileKeeperFiles, TheSettingsAndTheFilesNeverWaitForOneAnother) {
         EXPECT_EQ(readFile(copy), "1");
         const plat::KeptState state = keeper.state();
         EXPECT_TRUE(state.storing);
-        EXPECT_FALSE(keeper.waitUntilOnDisk(0)) << "leaving waits for the settings too";
+        EXPECT_FALSE(keeper.waitUntilOnDisk(0).onDisk()) << "leaving waits for the settings too";
         storing.release();
     }
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "3");
@@ -300,7 +300,7 @@ std::chrono::steady_clock::duration timed(const std::function<void()>& wait) {
 ::testing::AssertionResult waitsItsBound(plat::FileKeeper& keeper) {
     using std::chrono_literals::operator""ms;
     bool onDisk = true;
-    const auto took = timed([&] { onDisk = keeper.waitUntilOnDisk(50); });
+    const auto took = timed([&] { onDisk = keeper.waitUntilOnDisk(50).onDisk(); });
     if (took < 50ms) return ::testing::AssertionFailure() << "the wait ended before its bound";
     if (onDisk) return ::testing::AssertionFailure() << "all was said to be on the disk";
     return ::testing::AssertionSuccess();
@@ -329,7 +329,7 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     // giving up, is waited for.
     EXPECT_TRUE(waitsItsBound(keeper)) << "the flusher was given up on with the store";
     flushing.release();
-    EXPECT_FALSE(keeper.waitUntilOnDisk(-1)) << "the store is still at work";
+    EXPECT_FALSE(keeper.waitUntilOnDisk(-1).onDisk()) << "the store is still at work";
     EXPECT_NE(readFile(log).find("the disk does not answer"), std::string::npos)
         << "the wait ended before the line was added";
     plat::KeptState state = keeper.state();
@@ -339,12 +339,12 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     // Caught up, the store is waited for again.
     storing.letThrough(1);
     ASSERT_TRUE(eventually([&] { return !keeper.state().storing; }));
-    EXPECT_TRUE(keeper.waitUntilOnDisk(0));
+    EXPECT_TRUE(keeper.waitUntilOnDisk(0).onDisk());
     keeper.keep({{}, {{"Tovrik", "R58", "Voice", "4"}}, {}});
     storing.waitUntilBegun(2);
     EXPECT_TRUE(waitsItsBound(keeper)) << "the store was still given up on";
     storing.letThrough(1);
-    EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "4");
     state = keeper.state();
     EXPECT_FALSE(state.storing);
@@ -360,8 +360,31 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     storing.waitUntilBegun(4);
     EXPECT_TRUE(waitsItsBound(keeper)) << "what came after the giving up was given up on too";
     storing.letThrough(1);
-    EXPECT_TRUE(keeper.waitUntilOnDisk(-1));
+    EXPECT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(settings.values.at("Tovrik/R58/Voice"), "6");
+}
+
+// A give-up silences the work in hand, however long the disk holds it, and
+// nothing handed over after it: F12's save waiting behind a round's held
+// placing is given up on, and Shift+F12's save that follows (the player's
+// choice after the notice) has the whole bound of the wait that comes next.
+TEST_F(FileKeeperFiles, GivingUpSilencesOnlyTheWorkInHand) {
+    HeldKeeper held(settings, holdingPlacings);
+    HeldDisk& placing = held.disk;
+    plat::FileKeeperThread& keeper = held.keeper;
+    const fs::path game = dir / "game";
+
+    keeper.keep({{{game.string(), "a round"}}, {}, {}});
+    placing.waitUntilBegun(1);
+    keeper.keep({{{game.string(), "F12's"}}, {}, {}});
+    keeper.giveUp();
+    EXPECT_FALSE(keeper.waitUntilOnDisk(-1).onDisk()) << "what was in hand is not waited for";
+    keeper.keep({{{game.string(), ""}}, {}, {}});
+    EXPECT_TRUE(waitsItsBound(keeper)) << "the save handed over after the give-up was given up on";
+    placing.release();
+    EXPECT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
+    EXPECT_EQ(readFile(game), "");
+    EXPECT_FALSE(fs::exists(plat::flushedCopyOf(game.string())));
 }
 
 // A write that fails for a while (a folder in the file's place, or in its
@@ -381,7 +404,7 @@ TEST_F(FileKeeperFiles, AGoodWriteAfterAFailedOneIsToldAsWritten) {
         fs::create_directories(c.blocked / "inside");
         plat::FileKeeperThread keeper(settings);
         keeper.keep({{{game.string(), "1"}}, {}, {}});
-        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
         plat::WriteOutcome outcome = keeper.state().files.at(game.string());
         EXPECT_FALSE(outcome.written);
         EXPECT_EQ(outcome.errorNumber, EISDIR);
@@ -390,7 +413,7 @@ TEST_F(FileKeeperFiles, AGoodWriteAfterAFailedOneIsToldAsWritten) {
 
         fs::remove_all(c.blocked);
         keeper.keep({{{game.string(), "2"}}, {}, {}});
-        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
         outcome = keeper.state().files.at(game.string());
         EXPECT_TRUE(outcome.written) << outcome.error;
         EXPECT_EQ(outcome.errorNumber, 0);
@@ -452,7 +475,7 @@ TEST_F(FileKeeperFiles, TheCopyIsNeverNewerThanTheFile) {
         ASSERT_GT(*copied, emptiedAt) << "a copy from before the emptying came back";
         if (*copied < *placed) ++copiesBehind;
     }
-    ASSERT_TRUE(keeper.waitUntilOnDisk(-1));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(-1).onDisk());
     EXPECT_EQ(numberIn(game), kTexts);
     EXPECT_EQ(numberIn(copy), kTexts);
     EXPECT_TRUE(keeper.state().files.at(game.string()).written);
@@ -482,7 +505,7 @@ TEST_F(FileKeeperFiles, ATextThatWasNotPlacedIsNeverFlushed) {
     plat::FileKeeperThread keeper(std::move(steps));
     for (const char* text : {"1", "full"}) {
         keeper.keep({{{game.string(), text}}, {}, {}});
-        ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+        ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
     }
     EXPECT_EQ(readFile(game), "1");
     EXPECT_EQ(readFile(plat::flushedCopyOf(game.string())), "1");
@@ -499,7 +522,7 @@ TEST_F(FileKeeperFiles, AnEmptyingThatCannotRemoveTheCopyFails) {
     fs::create_directories(copy / "inside");
     plat::FileKeeperThread keeper(settings);
     keeper.keep({{{game.string(), ""}}, {}, {}});
-    ASSERT_TRUE(keeper.waitUntilOnDisk(10000));
+    ASSERT_TRUE(keeper.waitUntilOnDisk(10000).onDisk());
     const plat::WriteOutcome outcome = keeper.state().files.at(game.string());
     EXPECT_FALSE(outcome.written);
     EXPECT_NE(outcome.errorNumber, 0);

@@ -68,6 +68,14 @@ inline plat::FileKeeperThread::Steps holdingFlushes(plat::FileKeeperThread::Step
     return steps;
 }
 
+// `steps` with every placing held by `disk` first: a home that hangs on the
+// very placing, its flushes and the settings going on at once.
+inline plat::FileKeeperThread::Steps holdingPlacings(plat::FileKeeperThread::Steps steps,
+                                                     HeldDisk& disk) {
+    steps.place = heldBy(std::move(steps.place), disk);
+    return steps;
+}
+
 // `steps` with each of them held by `disk` first.
 inline plat::FileKeeperThread::Steps holdingAll(plat::FileKeeperThread::Steps steps,
                                                 HeldDisk& disk) {
@@ -77,11 +85,13 @@ inline plat::FileKeeperThread::Steps holdingAll(plat::FileKeeperThread::Steps st
     return steps;
 }
 
-// A keeper whose every write waits on `disk`, then goes to the real disk and
-// `settings`. The disk is let go before the keeper ends, whatever failed.
+// A keeper whose writes wait on `disk` (every one, or those `hold` holds),
+// then go to the real disk and `settings`. The disk is let go before the
+// keeper ends, whatever failed.
 struct HeldKeeper {
-    explicit HeldKeeper(plat::SettingsStore& settings)
-        : keeper(holdingAll(plat::FileKeeperThread::diskSteps(settings), disk)) {}
+    using Hold = plat::FileKeeperThread::Steps (*)(plat::FileKeeperThread::Steps, HeldDisk&);
+    explicit HeldKeeper(plat::SettingsStore& settings, Hold hold = holdingAll)
+        : keeper(hold(plat::FileKeeperThread::diskSteps(settings), disk)) {}
     ~HeldKeeper() { disk.release(); }
     HeldKeeper(const HeldKeeper&) = delete;
     HeldKeeper& operator=(const HeldKeeper&) = delete;

@@ -13,6 +13,7 @@
 #include "held_disk.h"
 #include "platform/files/file_keeper_thread.h"
 #include "player_folder.h"
+#include "timed_disk.h"
 
 namespace {
 
@@ -24,10 +25,12 @@ namespace fs = std::filesystem;
 struct SilentDisk : plat::FileKeeper {
     void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
     bool waitUntilPlaced(int milliseconds) override {
-        waits.push_back(milliseconds);
-        return false;
+        return waitUntilOnDisk(milliseconds).onDisk();
     }
-    bool waitUntilOnDisk(int milliseconds) override { return waitUntilPlaced(milliseconds); }
+    plat::KeptState waitUntilOnDisk(int milliseconds) override {
+        waits.push_back(milliseconds);
+        return still;
+    }
     plat::KeptState state() const override { return still; }
 
     std::vector<plat::KeepRequest> handed;
@@ -130,6 +133,41 @@ TEST_F(Leaving, ARequestToEndCutsTheWaitShort) {
     const Blackjack::SaveOutcome saved = h->form->Form_Unload(3000);
     EXPECT_EQ(saved.notice, kNoAnswer);
     EXPECT_EQ(disk.waits, std::vector<int>{3000}) << "the end's bound, and no more";
+}
+
+// A disk that answers just as a wait runs out (in the last pause of F12's
+// ten seconds, or right after an end's wait) is told as the look that ended
+// the wait saw it, never as the voice settings' store: answered in time, the
+// player leaves as ever; seen at work, the game is what did not answer.
+TEST_F(Leaving, ADiskAnsweringAsTheWaitRunsOutIsToldAsTheWaitSawIt) {
+    {
+        SCOPED_TRACE("F12, the disk answering in the last pause of its ten seconds");
+        TimedDisk disk;
+        auto h = startOn(disk);
+        disk.clock = &h->host.elapsedSeconds;
+        disk.busyUntil = TimedDisk::kForEver;
+        const double start = h->host.elapsedSeconds;
+        secondPerPause(*h, [&] {
+            if (h->host.elapsedSeconds - start >= 10) disk.busyUntil = 0;
+        });
+        const size_t before = h->transcript.size();
+        h->key(vk::F12);
+        EXPECT_TRUE(h->confirm.notices.empty()) << h->confirm.notices[0];
+        EXPECT_TRUE(h->ended());
+        const std::vector<std::string> said = h->transcript.texts("say-sync", before);
+        EXPECT_EQ(said.empty() ? "" : said.back(),
+                  "Leaving the programme and returning to Windows. Goodbye.");
+    }
+    {
+        SCOPED_TRACE("an end, the disk answering just after its wait");
+        TimedDisk disk;
+        auto h = startOn(disk);
+        disk.clock = &h->host.elapsedSeconds;
+        disk.busyUntil = TimedDisk::kForEver;
+        disk.answersAfterTheWait = true;
+        EXPECT_EQ(h->form->Form_Unload(3000).notice, kNoAnswer);
+        EXPECT_EQ(disk.waits, std::vector<int>{3000}) << "one wait, one look";
+    }
 }
 
 // Shift+F12 hands over both files empty: a save request of the desktop that

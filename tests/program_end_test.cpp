@@ -6,66 +6,29 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <vector>
 
 #include "flow/saved_files.h"
+#include "held_disk.h"
 #include "platform/window/hold_gate.h"
 #include "player_folder.h"
 #include "program_end.h"
+#include "timed_disk.h"
 
 namespace {
 
-constexpr double kForEver = std::numeric_limits<double>::infinity();
-
-// A writer whose disk is at work until `busyUntil` on the game's clock, and
-// then has everything written; a wait moves the clock on as far as it
-// waited. Given up while at work, it is not waited for again.
-struct TimedDisk : plat::FileKeeper {
-    void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
-    bool waitUntilPlaced(int milliseconds) override { return waitUntilOnDisk(milliseconds); }
-    bool waitUntilOnDisk(int milliseconds) override {
-        waits.push_back(milliseconds);
-        if (!atWork()) return true;
-        if (givenUp) return false;
-        *clock = std::min(busyUntil, *clock + milliseconds / 1000.0);
-        return !atWork();
-    }
-    void giveUp() override { givenUp = atWork(); }
-    plat::KeptState state() const override {
-        plat::KeptState state;
-        state.placing = atWork();
-        return state;
-    }
-    bool placed() const override { return !atWork(); }
-    // Nothing is at work before the game's clock is known: its start.
-    bool atWork() const { return clock != nullptr && *clock < busyUntil; }
-
-    // The files of each request handed over, the fault log's lines left out.
-    std::vector<std::vector<plat::FileText>> saves() const {
-        std::vector<std::vector<plat::FileText>> files;
-        for (const plat::KeepRequest& r : handed) {
-            if (!r.files.empty()) files.push_back(r.files);
-        }
-        return files;
-    }
-
-    // The game's clock that only runs forward.
-    double* clock = nullptr;
-    double busyUntil = 0;
-    bool givenUp = false;
-    std::vector<plat::KeepRequest> handed;
-    std::vector<int> waits;
-};
+constexpr double kForEver = TimedDisk::kForEver;
 
 class ProgramEndTest : public PlayerFolderTest {
 public:
     // A start on the title screen, its files kept by `disk`, and the end
     // around it, whose leaving at once is only noted.
-    void startOnTitle() {
-        h = startOn(disk);
+    void startOnTitle() { startOnTitle(disk); }
+    void startOnTitle(plat::FileKeeper& files) {
+        h = startOn(files);
         disk.clock = &h->host.elapsedSeconds;
         end = std::make_unique<ProgramEnd>(*qGuiApp, *h->form, h->host, gate,
                                            [this](int status) { exits.push_back(status); });
@@ -271,6 +234,82 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
             EXPECT_EQ(last[0].bytes, savedGameText(h->form->table));
         }
     }
+}
+
+// The end's own line, when something could not be kept, has a moment more
+// than the bound, once: a bound spent on a disk that does not answer still
+// gives the line its half second, and no later way out gets another.
+TEST_F(ProgramEndTest, TheEndsLineHasAMomentMoreOnce) {
+    startOnTitle();
+    disk.busyUntil = kForEver;
+    end->requestToEnd(SIGTERM);
+    disk.waits.clear();
+    end->leave(end->statusOr(0));
+    end->displayLost();
+    EXPECT_EQ(disk.waits, (std::vector<int>{3000, ProgramEnd::kLogLineMs, 0, 0, 0, 0}))
+        << "the save's wait, the line's moment, then no wait past the bound";
+    std::vector<std::string> lines;
+    for (const plat::FaultLine& line : disk.faults()) {
+        if (line.what == "end") lines.push_back(line.message);
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"The game could not be saved: the disk does not "
+                                              "answer. (cannot write in " +
+                                              dir.string() + "/: the disk does not answer)"});
+}
+
+// `inner`, whose disk `held` holds every placing until the end first waits
+// for it, and answers from then on; the fault lines handed over are noted.
+struct AnswersWhenTheEndWaits : plat::FileKeeper {
+    AnswersWhenTheEndWaits(plat::FileKeeper& keeper, HeldDisk& disk) : inner(keeper), held(disk) {}
+    void keep(plat::KeepRequest request) override {
+        for (const plat::FaultLine& line : request.faults) faults.push_back(line.what);
+        inner.keep(std::move(request));
+    }
+    bool waitUntilPlaced(int milliseconds) override { return inner.waitUntilPlaced(milliseconds); }
+    plat::KeptState waitUntilOnDisk(int milliseconds) override {
+        if (ending) held.release();
+        return inner.waitUntilOnDisk(milliseconds);
+    }
+    void giveUp() override { inner.giveUp(); }
+    plat::KeptState state() const override { return inner.state(); }
+    bool placed() const override { return inner.placed(); }
+
+    plat::FileKeeper& inner;
+    HeldDisk& held;
+    bool ending = false;
+    std::vector<std::string> faults;
+};
+
+// F12 on a home that hangs on a round's save is told at ten seconds and the
+// player plays on; a request to end then hands their game over, and it is on
+// the disk when the disk answers within the end's bound: given up on at the
+// notice, the disk is still waited for what came after.
+TEST_F(ProgramEndTest, AnEndAfterAHungHomesNoticeWaitsForWhatItHandsOver) {
+    HeldKeeper held(settings, holdingPlacings);
+    plat::FileKeeperThread& keeper = held.keeper;
+    HeldDisk& placing = held.disk;
+    AnswersWhenTheEndWaits files(keeper, placing);
+    // The game and its end go before the writer they use, whatever failed.
+    const std::shared_ptr<void> endsFirst(nullptr, [this](void*) {
+        end.reset();
+        h.reset();
+    });
+    startOnTitle(files);
+    const std::filesystem::path game = dir / kSavedGameFile;
+
+    keeper.keep({{{game.string(), "a round's game"}}, {}, {}});
+    placing.waitUntilBegun(1);
+    secondPerPause(*h);
+    h->key(vk::F12);
+    ASSERT_EQ(h->confirm.notices.size(), 1u);
+    h->key(vk::Space);
+    ASSERT_FALSE(h->ended());
+    files.ending = true;
+    end->requestToEnd(SIGTERM);
+    EXPECT_EQ(end->leave(end->statusOr(0)), 128 + SIGTERM);
+    EXPECT_TRUE(exits.empty()) << "left at once, the writer still at work";
+    EXPECT_EQ(files.faults, std::vector<std::string>{"saving"}) << "the end told of a loss";
+    EXPECT_EQ(readFile(game), savedGameText(h->form->table));
 }
 
 }  // namespace

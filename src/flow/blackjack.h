@@ -196,13 +196,12 @@ private:
     // they are on the disk or have failed; the player is told when that
     // takes long, and when the disk does not answer at all.
     SaveOutcome writeSavedFiles(int shift);
-    // The wait of writeSavedFiles; true when everything was written or failed.
-    bool waitHoldingTheGame();
-    // What the writer left once a wait for it ended, `answered` or not.
-    SaveOutcome outcomeAfterWait(bool answered, bool emptied) const;
-    // What is told when the disk did not answer in time: the game's folder,
-    // or only the settings' store, as `state` finds them still at work.
-    SaveOutcome noAnswerOutcome(const plat::KeptState& state, bool emptied) const;
+    // The wait of writeSavedFiles: the look at the writer that ended it.
+    plat::KeptState waitHoldingTheGame();
+    // What is told of a wait for the writer, from the one look that ended
+    // it: what the writes left once all was done; otherwise the game's
+    // folder, or the settings' store when only it is still at work.
+    SaveOutcome outcomeOfWait(const plat::KeptState& look, bool emptied) const;
     std::string lastFault_;
     // The player chooses to leave as `leaving`, and the files are written as
     // that asks; what the writes left is returned.

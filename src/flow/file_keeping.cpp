@@ -114,10 +114,10 @@ Blackjack::SaveOutcome Blackjack::outcomeOf(const plat::KeptState& state, bool e
     return outcome;
 }
 
-Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
-                                                  bool emptied) const {
+Blackjack::SaveOutcome Blackjack::outcomeOfWait(const plat::KeptState& look, bool emptied) const {
+    if (look.onDisk()) return outcomeOf(look, emptied);
     SaveOutcome outcome;
-    if (state.placing || state.flushing) {
+    if (look.placing || look.flushing) {
         // What the writes so far left says nothing of this one: none of it
         // is known to be on the disk.
         outcome.notice = emptied ? "The saved game could not be emptied: the disk does not answer."
@@ -126,9 +126,9 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
         outcome.gameKept = false;
         outcome.unsaved = unsavedWords(false, false, emptied);
     } else {
-        // The files are on the disk; the settings' store, which may lie on
-        // another, is all that keeps the player waiting.
-        plat::KeptState files = state;
+        // Only the settings' store, which may lie on another disk, is still
+        // at work: the files are on the disk.
+        plat::KeptState files = look;
         files.settingsStored = true;
         outcome = outcomeOf(files, emptied);
         if (!outcome.notice.empty()) outcome.notice += " ";
@@ -141,35 +141,35 @@ Blackjack::SaveOutcome Blackjack::noAnswerOutcome(const plat::KeptState& state,
     return outcome;
 }
 
-Blackjack::SaveOutcome Blackjack::outcomeAfterWait(bool answered, bool emptied) const {
-    const plat::KeptState state = svc.files.state();
-    return answered ? outcomeOf(state, emptied) : noAnswerOutcome(state, emptied);
-}
-
-bool Blackjack::waitHoldingTheGame() {
+plat::KeptState Blackjack::waitHoldingTheGame() {
     // The window stays drawn and a request to end is heard while the disk is
     // slow. Keys and closes meanwhile are dropped: the player has asked to
     // leave already, and one kept back would answer the notice that may
     // follow the moment it began, before a word of it was heard.
     const double start = svc.host.Elapsed();
     bool told = false;
-    while (!svc.files.waitUntilOnDisk(kKeptPollMs)) {
+    plat::KeptState look = svc.files.waitUntilOnDisk(kKeptPollMs);
+    while (!look.onDisk()) {
         // Last, before any giving up: what came while this thread waited
         // goes too.
         svc.host.SleepDroppingInput(kKeptPollMs);
-        if (svc.host.endRequested()) return false;
+        if (svc.host.endRequested()) return look;
         const double waited = svc.host.Elapsed() - start;
         if (waited >= kNoAnswerSeconds) {
+            // One last look, which is what is told: a disk that answered in
+            // the last pause has answered.
+            look = svc.files.waitUntilOnDisk(0);
             // Told, and waited for by no end until it has caught up.
-            svc.files.giveUp();
-            return false;
+            if (!look.onDisk()) svc.files.giveUp();
+            return look;
         }
         if (!told && waited >= kSlowSaveSeconds) {
             told = true;
             sayit("The game is still being saved. Please wait.");
         }
+        look = svc.files.waitUntilOnDisk(kKeptPollMs);
     }
-    return true;
+    return look;
 }
 
 Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
@@ -177,29 +177,30 @@ Blackjack::SaveOutcome Blackjack::writeSavedFiles(int shift) {
     // a crash here never costs the game saved before; one not yet written
     // goes on being written behind the game.
     svc.files.keep(savedFilesRequest(shift, false));
-    return outcomeAfterWait(waitHoldingTheGame(), shift > 0);
+    return outcomeOfWait(waitHoldingTheGame(), shift > 0);
 }
 
 Blackjack::SaveOutcome Blackjack::leaveAs(Leaving leaving) {
     // Chosen before the wait: an end that comes while it waits, or while
     // its failure is told, keeps what the player asked for.
     flow.leaving = leaving;
-    flow.leaveWritten = false;
+    flow.leaveStage = LeaveStage::Chosen;
     SaveOutcome saved = writeSavedFiles(leaving == Leaving::Emptying ? 1 : 0);
-    flow.leaveWritten = saved.filesKept;
+    if (saved.filesKept) flow.leaveStage = LeaveStage::Written;
     return saved;
 }
 
 Blackjack::SaveOutcome Blackjack::Form_Unload(int waitMs) {
     // Written as the player chose, or chosen unsaved: nothing more is
     // written, whatever ends the program after.
-    const bool handOver = !flow.leaveWritten && flow.leaving != Leaving::Unsaved;
+    const bool handOver =
+        flow.leaveStage != LeaveStage::Written && flow.leaving != Leaving::Unsaved;
     const bool emptied = flow.leaving == Leaving::Emptying;
     if (handOver) svc.files.keep(savedFilesRequest(emptied ? 1 : 0, false));
-    const bool answered = svc.files.waitUntilOnDisk(waitMs);
-    if (!answered) svc.files.giveUp();
+    const plat::KeptState look = svc.files.waitUntilOnDisk(waitMs);
+    if (!look.onDisk()) svc.files.giveUp();
     if (!handOver) return {};
-    return outcomeAfterWait(answered, emptied);
+    return outcomeOfWait(look, emptied);
 }
 
 void Blackjack::logFault(const std::string& what, const std::string& message) {

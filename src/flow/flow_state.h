@@ -19,6 +19,12 @@ enum PreferenceSlot : int {
 // files emptied (F12 with a modifier), or without saving.
 enum class Leaving { No, Keeping, Emptying, Unsaved };
 
+// Where a leave that keeps or empties the files stands: chosen and not yet
+// written (waiting on the disk, or cut short by an end, which writes it),
+// written, or told as not kept, the player offered to leave `unsaved` by
+// asking again.
+enum class LeaveStage { Chosen, Written, NotKept };
+
 // The state of the main loop, its overlays and the saved preferences.
 struct FlowState {
     // The last key not yet handled: the key code's character, then '0' + shift state.
@@ -45,12 +51,10 @@ struct FlowState {
     // request to end, the display going) keeps that, and nothing undoes it
     // but the player going on playing.
     Leaving leaving = Leaving::No;
-    // What they chose is written: nothing is left for the end to write.
-    bool leaveWritten = false;
-    // The last F12 or close could not keep the files; F12 as the next key,
-    // or another close, leaves `unsaved` ("without saving", "without
-    // emptying the saved game"...).
-    bool leaveUnsavedOffered = false;
+    // Once written, nothing is left for the end to write; once not kept, F12
+    // as the next key, or another close, leaves `unsaved` ("without saving",
+    // "without emptying the saved game"...).
+    LeaveStage leaveStage = LeaveStage::Chosen;
     std::string unsaved = "without saving";
     // Options menu: the chosen row, and per row 1 to 4 the first value label
     // (column 1) and the chosen offset (column 2).

@@ -10,11 +10,11 @@ void Blackjack::quitgame(int shift) {
     if (flow.mode == DealerTurn) return;
     // The player has heard that the files could not be kept, and asks again.
     // With a modifier they ask for the files emptied, which is tried as ever.
-    if (flow.leaveUnsavedOffered && shift == 0) {
+    if (flow.leaveStage == LeaveStage::NotKept && shift == 0) {
         leaveUnsaved();
         return;
     }
-    flow.leaveUnsavedOffered = false;
+    flow.leaveStage = LeaveStage::Chosen;
     if (flow.mode > BetweenRounds) {
         engine.currentPhrase =
             "Are you sure you want to leave the programme? Press the enter key to confirm or the "
@@ -64,7 +64,7 @@ bool Blackjack::Form_QueryUnload() {
     // The program is ending already, and keeps what the player chose before:
     // a close now is no new choice.
     if (svc.host.endRequested()) return false;
-    if (flow.leaveUnsavedOffered) {
+    if (flow.leaveStage == LeaveStage::NotKept) {
         leaveUnsaved();
         return true;
     }
@@ -92,7 +92,7 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
         saved.notice +
         (byClose ? " Close the window again to " + unsaved + ", or press any key to go on."
                  : " Press function key F 12 again to " + unsaved + ", or any other key to go on.");
-    flow.leaveUnsavedOffered = true;
+    flow.leaveStage = LeaveStage::NotKept;
     flow.unsaved = saved.unsaved;
     // The files' paths are for the eye and for whoever helps the player: read
     // aloud they would only bury what the player can do about it.
@@ -115,7 +115,7 @@ void Blackjack::offerToLeaveUnsaved(const SaveOutcome& saved, bool byClose) {
                 leaveUnsaved();
             } else {
                 // Shift+F12 empties the files as ever: the game takes the key.
-                flow.leaveUnsavedOffered = false;
+                flow.leaveStage = LeaveStage::Chosen;
                 Form_KeyDown(vk::F12, answer.shift);
             }
             break;
@@ -140,7 +140,7 @@ void Blackjack::goOnPlaying() {
     // A key that comes as the program ends is no going on: the end keeps
     // the leave it found.
     if (svc.host.endRequested()) return;
-    flow.leaveUnsavedOffered = false;
+    flow.leaveStage = LeaveStage::Chosen;
     flow.leaving = Leaving::No;
 }
 

@@ -34,40 +34,30 @@ void before(const DiskPause& pause, DiskCall call) {
 // emptied file. A kill between the two leaves the file as it was, whole. A
 // copy that cannot go fails the emptying, the file left as it was: emptied
 // beside its old copy, the file would give way to it at the next start.
-bool placeEmptied(const FileText& file, FileStages& stages, const DiskPause& pause,
+bool placeEmptied(const FileText& file, FlushedCopies& copies, const DiskPause& pause,
                   WriteError& error) {
     const std::string copy = flushedCopyOf(file.path);
-    // Waits for a rename of the copy under way: taken away before it ends,
-    // the copy would come back.
-    stages.change(file.path, FileEvent::EmptyingBegins, file.generation);
+    copies.beginEmptying(file.path, file.generation);
     before(pause, DiskCall::RemoveCopy);
     if (unlink(copy.c_str()) != 0 && errno != ENOENT) {
         error.number = errno;
         error.text = "cannot remove " + copy + ": " + std::strerror(error.number);
-        stages.change(file.path, FileEvent::NotPlaced, file.generation);
         return false;
     }
-    stages.change(file.path, FileEvent::CopyRemoved, file.generation);
     before(pause, DiskCall::PlaceFile);
-    const bool placed = placeFile(file.path, "", error);
-    stages.change(file.path, placed ? FileEvent::TextPlaced : FileEvent::NotPlaced,
-                  file.generation);
-    return placed;
+    return placeFile(file.path, "", error);
 }
 
-bool placeText(const FileText& file, FileStages& stages, const DiskPause& pause,
+bool placeText(const FileText& file, FlushedCopies& copies, const DiskPause& pause,
                WriteError& error) {
-    if (file.bytes.empty()) return placeEmptied(file, stages, pause, error);
+    if (file.bytes.empty()) return placeEmptied(file, copies, pause, error);
     before(pause, DiskCall::PlaceFile);
-    const bool placed = placeFile(file.path, file.bytes, error);
-    stages.change(file.path, placed ? FileEvent::TextPlaced : FileEvent::NotPlaced,
-                  file.generation);
-    return placed;
+    return placeFile(file.path, file.bytes, error);
 }
 
 // The copy is written and flushed aside, then renamed into place unless the
-// file has been emptied meanwhile, or the copy holds a newer text already.
-bool flushText(const FileText& file, FileStages& stages, const DiskPause& pause,
+// file has been emptied since its text came.
+bool flushText(const FileText& file, FlushedCopies& copies, const DiskPause& pause,
                WriteError& error) {
     if (file.bytes.empty()) {
         // Nothing to flush but the folder, where the copy went and the empty file came.
@@ -79,15 +69,14 @@ bool flushText(const FileText& file, FileStages& stages, const DiskPause& pause,
     before(pause, DiskCall::WriteCopy);
     const std::optional<std::string> temp = writeTemporary(copy, file.bytes, true, error);
     if (!temp) return false;
-    if (!stages.change(file.path, FileEvent::RenameBegins, file.generation)) {
+    if (!copies.beginRename(file.path, file.generation)) {
         // Nothing of this text is left to write: a newer one tells how the file went.
         unlink(temp->c_str());
         return true;
     }
     before(pause, DiskCall::RenameCopy);
     const bool renamed = renameOver(*temp, copy, error);
-    stages.change(file.path, renamed ? FileEvent::Renamed : FileEvent::RenameFailed,
-                  file.generation);
+    copies.endRename(file.path);
     if (!renamed) return false;
     before(pause, DiskCall::SyncFolder);
     syncFolderOf(copy);
@@ -96,11 +85,11 @@ bool flushText(const FileText& file, FileStages& stages, const DiskPause& pause,
 
 }  // namespace
 
-void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause) {
     for (const FileText& file : request.files) {
         WriteError error;
-        state.files[file.path] = outcomeOf(placeText(file, stages, pause, error), error);
+        state.files[file.path] = outcomeOf(placeText(file, copies, pause, error), error);
     }
 }
 
@@ -112,11 +101,11 @@ std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& 
     return files;
 }
 
-void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause) {
     for (const FileText& file : request.files) {
         WriteError error;
-        state.files[file.path] = outcomeOf(flushText(file, stages, pause, error), error);
+        state.files[file.path] = outcomeOf(flushText(file, copies, pause, error), error);
     }
     for (const FaultLine& fault : request.faults) {
         before(pause, DiskCall::AppendLog);
@@ -146,14 +135,14 @@ void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const Ke
     }
 }
 
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
                       KeptState& state) {
     KeptState placing;
-    placeFiles(request, stages, placing);
+    placeFiles(request, copies, placing);
     takeOutcomes(state, request.files, placing);
     request.files = placedFiles(std::move(request.files), placing);
     KeptState flushing;
-    flushFiles(request, stages, flushing);
+    flushFiles(request, copies, flushing);
     takeOutcomes(state, request.files, flushing);
     storeSettings(request, settings, state);
 }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/file_stages.h"
+#include "platform/files/flushed_copies.h"
 #include "platform/files/settings_store.h"
 
 namespace plat {
@@ -77,6 +77,9 @@ struct KeptState {
     bool placing = false;
     bool flushing = false;
     bool storing = false;
+
+    // Everything handed over is written, or has failed.
+    bool onDisk() const { return !placing && !flushing && !storing; }
 };
 
 // The writer's calls to the disk for the files and the log, each named for
@@ -86,7 +89,7 @@ using DiskPause = std::function<void(DiskCall)>;
 
 // Puts each file of the request in place, without waiting for the disk:
 // found whole by the next start unless the power is cut.
-void placeFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void placeFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause = {});
 // Of `files`, those that `state` says were put in place: only they may
 // become flushed copies, or a copy could be newer than the file beside it,
@@ -95,7 +98,7 @@ std::vector<FileText> placedFiles(std::vector<FileText> files, const KeptState& 
 // Flushes what `placeFiles` put in place, each file's text becoming its
 // flushed copy on the disk, and appends the fault lines to their logs,
 // which are not flushed.
-void flushFiles(const KeepRequest& request, FileStages& stages, KeptState& state,
+void flushFiles(const KeepRequest& request, FlushedCopies& copies, KeptState& state,
                 const DiskPause& pause = {});
 // Stores the request's settings in `settings`.
 void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptState& state);
@@ -104,7 +107,7 @@ void storeSettings(const KeepRequest& request, SettingsStore& settings, KeptStat
 // outcome is the one told, whichever part ends last.
 void takeOutcomes(KeptState& state, const std::vector<FileText>& files, const KeptState& step);
 // All three, one after the other, on the caller's thread.
-void writeKeepRequest(KeepRequest request, SettingsStore& settings, FileStages& stages,
+void writeKeepRequest(KeepRequest request, SettingsStore& settings, FlushedCopies& copies,
                       KeptState& state);
 
 // Keeps the game's files. The game hands over what is to be written and goes
@@ -129,15 +132,23 @@ public:
     // failed: the files placed and flushed, so that a power cut after it
     // loses none of them, the settings stored, and the fault lines added to
     // their log (appended only, never flushed: a power cut may take the last
-    // of them). What leaving waits for. A part of the writing given up on
-    // (giveUp()) is not waited for while it is still at that work; true only
-    // when every part is done.
-    virtual bool waitUntilOnDisk(int milliseconds) { return waitUntilPlaced(milliseconds); }
+    // of them). What leaving waits for. Returns the one look at the writer
+    // that ended the wait, onDisk() when every part is done, so that what is
+    // told of the wait is what ended it, never a later look that a disk
+    // answering meanwhile has changed. A part given up on (giveUp()) is not
+    // waited for while it is at the work it had then.
+    virtual KeptState waitUntilOnDisk(int milliseconds) {
+        const bool placed = waitUntilPlaced(milliseconds);
+        KeptState look = state();
+        look.placing = look.placing || !placed;
+        return look;
+    }
     // Gives up on each part of the writing still at work: waitUntilOnDisk()
-    // no longer waits for it until it has done that work, however long the
-    // disk takes, and is waited for again from then on. Each part on its
-    // own, so that a store that hangs never keeps an end from waiting for
-    // the log line that tells of it.
+    // no longer waits for the work it has now, however long the disk takes.
+    // Work handed over after it is waited for again, with whatever it waits
+    // behind: a choice made after a notice gets the bound of the wait that
+    // follows. Each part on its own, so that a store that hangs never keeps
+    // an end from waiting for the log line that tells of it.
     virtual void giveUp() {}
 };
 
@@ -149,14 +160,14 @@ public:
     void keep(KeepRequest request) override {
         ++kept_;
         for (FileText& file : request.files) file.generation = kept_;
-        writeKeepRequest(std::move(request), settings_, stages_, state_);
+        writeKeepRequest(std::move(request), settings_, copies_, state_);
     }
     bool waitUntilPlaced(int) override { return true; }
     KeptState state() const override { return state_; }
 
 private:
     SettingsStore& settings_;
-    FileStages stages_;
+    FlushedCopies copies_;
     Generation kept_ = 0;
     KeptState state_;
 };

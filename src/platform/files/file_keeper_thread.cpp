@@ -44,18 +44,15 @@ struct Part {
     FileKeeperThread::Writer write;
     KeepRequest pending;
     bool writing = false;
-    // Steps written so far; the part is not waited for by waitUntilOnDisk()
-    // until it has written `silentUntil` of them: the work it was at when
-    // given up on, not what was handed to it since.
-    unsigned long steps = 0;
-    unsigned long silentUntil = 0;
+    // Given up on, with no work handed over by keep() since: what it is at
+    // is not waited for by waitUntilOnDisk(). Only keep() waits on it again,
+    // not the placer handing on what it placed: that came before.
+    bool givenUp = false;
 
     bool handedOver() const {
         return !pending.files.empty() || !pending.settings.empty() || !pending.faults.empty();
     }
     bool atWork() const { return writing || handedOver(); }
-    bool silent() const { return steps < silentUntil; }
-    void giveUp() { silentUntil = steps + (writing ? 1 : 0) + (handedOver() ? 1 : 0); }
 };
 
 }  // namespace
@@ -72,11 +69,22 @@ struct FileKeeperThread::Shared {
     KeptState state;
 
     bool placedAll() const { return !place.atWork(); }
-    bool onDisk() const { return placedAll() && !flush.atWork() && !store.atWork(); }
     // Every part done, or given up on.
     bool doneOrSilent() const {
         return std::ranges::all_of(std::array{&place, &flush, &store},
-                                   [](const Part* p) { return !p->atWork() || p->silent(); });
+                                   [](const Part* p) { return !p->atWork() || p->givenUp; });
+    }
+    KeptState look() const {
+        KeptState look = state;
+        look.placing = place.atWork();
+        look.flushing = flush.atWork();
+        look.storing = store.atWork();
+        return look;
+    }
+    // Hands `request` to `part`, which is waited for again.
+    static void handTo(Part& part, KeepRequest&& request) {
+        merge(part.pending, std::move(request));
+        part.givenUp = false;
     }
 
     // Waits up to `milliseconds` (for good when negative) until `ready`, and
@@ -117,19 +125,18 @@ struct FileKeeperThread::Shared {
                 std::vector<FileText> placed = placedFiles(std::move(request.files), step);
                 if (!placed.empty()) merge(next->pending, {std::move(placed), {}, {}});
             }
-            ++part.steps;
             changed.notify_all();
         }
     }
 };
 
 FileKeeperThread::Steps FileKeeperThread::diskSteps(SettingsStore& settings, DiskPause pause) {
-    auto stages = std::make_shared<FileStages>();
-    return {[stages, pause](const KeepRequest& request, KeptState& state) {
-                placeFiles(request, *stages, state, pause);
+    auto copies = std::make_shared<FlushedCopies>();
+    return {[copies, pause](const KeepRequest& request, KeptState& state) {
+                placeFiles(request, *copies, state, pause);
             },
-            [stages, pause](const KeepRequest& request, KeptState& state) {
-                flushFiles(request, *stages, state, pause);
+            [copies, pause](const KeepRequest& request, KeptState& state) {
+                flushFiles(request, *copies, state, pause);
             },
             [&settings](const KeepRequest& request, KeptState& state) {
                 storeSettings(request, settings, state);
@@ -167,14 +174,15 @@ void FileKeeperThread::keep(KeepRequest request) {
         if (!request.files.empty()) {
             ++shared.kept;
             for (FileText& file : request.files) file.generation = shared.kept;
-            merge(shared.place.pending, {std::move(request.files), {}, {}});
+            // Their flush is waited for again too.
+            shared.flush.givenUp = false;
+            Shared::handTo(shared.place, {std::move(request.files), {}, {}});
         }
         // The log waits for no placing: nothing said depends on it.
-        if (!request.faults.empty()) {
-            merge(shared.flush.pending, {{}, {}, std::move(request.faults)});
-        }
+        if (!request.faults.empty())
+            Shared::handTo(shared.flush, {{}, {}, std::move(request.faults)});
         if (!request.settings.empty()) {
-            merge(shared.store.pending, {{}, std::move(request.settings), {}});
+            Shared::handTo(shared.store, {{}, std::move(request.settings), {}});
         }
     }
     shared_->changed.notify_all();
@@ -185,26 +193,22 @@ bool FileKeeperThread::waitUntilPlaced(int milliseconds) {
     return shared_->placedAll();
 }
 
-bool FileKeeperThread::waitUntilOnDisk(int milliseconds) {
+KeptState FileKeeperThread::waitUntilOnDisk(int milliseconds) {
     const auto lock = shared_->waitFor(milliseconds, &Shared::doneOrSilent);
-    return shared_->onDisk();
+    return shared_->look();
 }
 
 void FileKeeperThread::giveUp() {
     {
         std::lock_guard lock(shared_->mutex);
-        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) part->giveUp();
+        for (Part* part : {&shared_->place, &shared_->flush, &shared_->store}) part->givenUp = true;
     }
     shared_->changed.notify_all();
 }
 
 KeptState FileKeeperThread::state() const {
     std::lock_guard lock(shared_->mutex);
-    KeptState state = shared_->state;
-    state.placing = !shared_->placedAll();
-    state.flushing = shared_->flush.atWork();
-    state.storing = shared_->store.atWork();
-    return state;
+    return shared_->look();
 }
 
 bool FileKeeperThread::placed() const {

@@ -45,7 +45,7 @@ public:
 
     void keep(KeepRequest request) override;
     bool waitUntilPlaced(int milliseconds) override;
-    bool waitUntilOnDisk(int milliseconds) override;
+    KeptState waitUntilOnDisk(int milliseconds) override;
     void giveUp() override;
     KeptState state() const override;
     bool placed() const override;
