@@ -129,11 +129,12 @@ void ProgramEnd::keepWithinBound() {
     // Whoever helps the player learns what could not be kept.
     const Blackjack::SaveOutcome saved = form_.Form_Unload(msLeft());
     if (saved.notice.empty()) return;
-    form_.logFault("end",
-                   saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")");
     // The end's line has its moment more once; a save request's has none:
     // the program goes on, and its writer with it.
     const bool moment = ending_ == Ending::Bounded;
+    form_.logFault("end",
+                   saved.detail.empty() ? saved.notice : saved.notice + " (" + saved.detail + ")",
+                   moment);
     if (moment) ending_ = Ending::LineWaited;
     files.waitUntilOnDisk(moment ? std::max(msLeft(), kLogLineMs) : msLeft());
 }

@@ -329,7 +329,11 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     // giving up, is waited for.
     EXPECT_TRUE(waitsItsBound(keeper)) << "the flusher was given up on with the store";
     flushing.release();
-    EXPECT_FALSE(keeper.waitUntilOnDisk(-1).onDisk()) << "the store is still at work";
+    bool onDisk = true;
+    EXPECT_LT(timed([&] { onDisk = keeper.waitUntilOnDisk(10000).onDisk(); }),
+              std::chrono::seconds(5))
+        << "the store given up on is waited for";
+    EXPECT_FALSE(onDisk) << "the store is still at work";
     EXPECT_NE(readFile(log).find("the disk does not answer"), std::string::npos)
         << "the wait ended before the line was added";
     plat::KeptState state = keeper.state();
@@ -350,8 +354,8 @@ TEST_F(FileKeeperFiles, GivingUpSilencesEachPartOnItsOwnUntilItCatchesUp) {
     EXPECT_FALSE(state.storing);
     EXPECT_TRUE(state.settingsStored);
 
-    // Given up on, then handed more: once the work it was at is done, it is
-    // waited for again, at work on what came since or not.
+    // Given up on, then handed more: it is waited for again, together with
+    // the work it was at.
     keeper.keep({{}, {{"Tovrik", "R58", "Voice", "5"}}, {}});
     storing.waitUntilBegun(3);
     keeper.giveUp();
@@ -378,7 +382,11 @@ TEST_F(FileKeeperFiles, GivingUpSilencesOnlyTheWorkInHand) {
     placing.waitUntilBegun(1);
     keeper.keep({{{game.string(), "F12's"}}, {}, {}});
     keeper.giveUp();
-    EXPECT_FALSE(keeper.waitUntilOnDisk(-1).onDisk()) << "what was in hand is not waited for";
+    bool onDisk = true;
+    EXPECT_LT(timed([&] { onDisk = keeper.waitUntilOnDisk(10000).onDisk(); }),
+              std::chrono::seconds(5))
+        << "what was in hand is waited for";
+    EXPECT_FALSE(onDisk);
     keeper.keep({{{game.string(), ""}}, {}, {}});
     EXPECT_TRUE(waitsItsBound(keeper)) << "the save handed over after the give-up was given up on";
     placing.release();

@@ -83,7 +83,8 @@ TEST_F(ProgramEndTest, OneEndOneBound) {
         disk.waits.clear();
         end->displayLost();
         EXPECT_EQ(disk.waits.front(), 0) << "no second bound";
-        EXPECT_DOUBLE_EQ(now() - asked, 3.05) << "no wait past the bound";
+        EXPECT_DOUBLE_EQ(now() - asked, 3.55)
+            << "no wait past the bound, but for the half second of the end's line";
         EXPECT_EQ(exits, (std::vector<int>{128 + SIGTERM, ProgramEnd::kDisplayLostStatus,
                                            ProgramEnd::kDisplayLostStatus}))
             << "a writer still at work: left at once, every time";
@@ -113,7 +114,9 @@ TEST_F(ProgramEndTest, OneEndOneBound) {
         disk.waits.clear();
         end->displayLost();
         EXPECT_EQ(disk.waits.front(), c.firstWait);
-        EXPECT_DOUBLE_EQ(now() - asked, c.endAfter + c.firstWait / 1000.0);
+        // And the half second of the end's line, which the save request's
+        // line, just like it, did not have.
+        EXPECT_DOUBLE_EQ(now() - asked, c.endAfter + c.firstWait / 1000.0 + 0.5);
     }
 }
 
@@ -189,6 +192,17 @@ TEST_F(ProgramEndTest, ThePlayersChoiceHoldsAgainstEveryWayOut) {
              t.h->key(vk::F12, 1);
          },
          BothEmpty},
+        {"F12 written mid-round as the end is asked, then again, its box closed by the end",
+         [](ProgramEndTest& t) {
+             t.midRound();
+             t.h->host.requestEnd();
+             t.h->confirm.answer(true);
+             t.h->key(vk::F12);
+             ASSERT_FALSE(t.h->ended());
+             t.h->confirm.answer(false);
+             t.h->key(vk::F12);
+         },
+         Nothing},
         {"Shift+F12 failing mid-round, asked again and cancelled: playing on",
          [](ProgramEndTest& t) {
              t.midRound();

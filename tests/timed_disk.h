@@ -9,11 +9,15 @@
 
 // A writer whose disk is at work until `busyUntil` on the game's clock, and
 // then has everything written; a wait moves the clock on as far as it
-// waited. Given up while at work, it is not waited for again.
+// waited. Given up while at work, it is not waited for again until it is
+// handed more, as the real writer.
 struct TimedDisk : plat::FileKeeper {
     static constexpr double kForEver = std::numeric_limits<double>::infinity();
 
-    void keep(plat::KeepRequest request) override { handed.push_back(std::move(request)); }
+    void keep(plat::KeepRequest request) override {
+        handed.push_back(std::move(request));
+        givenUp = false;
+    }
     bool waitUntilPlaced(int milliseconds) override {
         return waitUntilOnDisk(milliseconds).onDisk();
     }

@@ -81,14 +81,17 @@ public:
     // leave unsaved), silently, waits up to `waitMs` for everything to be on
     // the disk, and returns what could not be kept. A writer that does not
     // answer in that time is given up: no later wait waits for it again until
-    // it has caught up.
+    // something is handed to it, which is then waited for together with what
+    // it is still doing.
     SaveOutcome Form_Unload(int waitMs);
     // Ends the program at once: nothing more of the current tick runs.
     void End();
     // A fault for whoever helps the player: on standard error at once, and
     // into pontivar.log beside the game, so that the game's thread never
-    // waits on a disk that may not answer. One just like the last is left out.
-    void logFault(const std::string& what, const std::string& message);
+    // waits on a disk that may not answer. One just like the last is left
+    // out, unless `again`: the end's own line is handed over even when a save
+    // request's said the same, so that it has its moment on the disk.
+    void logFault(const std::string& what, const std::string& message, bool again = false);
     bool ended() const { return ended_; }
     void readPreferences();
     void getresume();

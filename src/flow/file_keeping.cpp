@@ -159,7 +159,7 @@ plat::KeptState Blackjack::waitHoldingTheGame() {
             // One last look, which is what is told: a disk that answered in
             // the last pause has answered.
             look = svc.files.waitUntilOnDisk(0);
-            // Told, and waited for by no end until it has caught up.
+            // Told, and waited for by no end until something more is handed over.
             if (!look.onDisk()) svc.files.giveUp();
             return look;
         }
@@ -203,11 +203,11 @@ Blackjack::SaveOutcome Blackjack::Form_Unload(int waitMs) {
     return outcomeOfWait(look, emptied);
 }
 
-void Blackjack::logFault(const std::string& what, const std::string& message) {
+void Blackjack::logFault(const std::string& what, const std::string& message, bool again) {
     const std::string fault = plat::faultText(what, message);
     // One that recurs at every tick neither floods the log nor pushes the
     // first report out of it.
-    if (fault == lastFault_) return;
+    if (fault == lastFault_ && !again) return;
     lastFault_ = fault;
     std::fprintf(stderr, "pontivar: %s\n", fault.c_str());
     plat::KeepRequest line;

@@ -14,7 +14,9 @@ void Blackjack::quitgame(int shift) {
         leaveUnsaved();
         return;
     }
-    flow.leaveStage = LeaveStage::Chosen;
+    // Asked again with a modifier, the offer is over; a leave already
+    // written stays written, whatever this one comes to.
+    if (flow.leaveStage == LeaveStage::NotKept) flow.leaveStage = LeaveStage::Chosen;
     if (flow.mode > BetweenRounds) {
         engine.currentPhrase =
             "Are you sure you want to leave the programme? Press the enter key to confirm or the "

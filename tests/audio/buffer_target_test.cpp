@@ -16,8 +16,9 @@ constexpr int kFrameBytes = 4;
 // A sound server as the output meets it, a millisecond at a time: once it
 // plays, it plays a millisecond of what it holds each millisecond; holding
 // nothing while the sound goes on, it has run dry (a hole), and it plays
-// again only once it holds what the stream's buffer tells it to gather, or
-// is told to play what it has. It holds at most the target.
+// again only once it holds what the stream's buffer tells it to gather (as
+// PulseAudio does: left to it, all its queue holds less one request). It
+// holds at most the target.
 struct FakeServer {
     plat::BufferTarget target;
     int heldMs = 0;
@@ -27,7 +28,7 @@ struct FakeServer {
     int gatherMs() const {
         const pa_buffer_attr attr = plat::playbackBuffer(target.ms(), kRate, kFrameBytes);
         const uint32_t bytes =
-            attr.prebuf == static_cast<uint32_t>(-1) ? attr.tlength : attr.prebuf;
+            attr.prebuf == static_cast<uint32_t>(-1) ? attr.tlength - attr.minreq : attr.prebuf;
         return static_cast<int>(bytes / kFrameBytes * 1000 / kRate);
     }
     int roomMs() const { return target.ms() - heldMs; }
@@ -82,8 +83,8 @@ TEST(BufferTarget, OneHoldUpRaisesItForGoodAndTheNextIsNoHole) {
 // A phrase's start on a busy machine: the voice makes its first 20 ms piece,
 // then is held for 30 ms before it makes the rest. A server that played as
 // soon as anything came would run dry 20 ms in and play a hole; one that
-// gathers the target first starts a little later, and whole. The same holds
-// for a stream that ran dry inside a sound and starts again.
+// gathers what it is asked to first starts a little later, and whole. The
+// same holds for a stream that ran dry inside a sound and starts again.
 TEST(BufferTarget, AServerGathersTheTargetBeforeItPlays) {
     FakeServer server;
     const int underruns = underrunsOver(

@@ -158,8 +158,10 @@ protected:
         // Started for this process, the server ends with it however it ends:
         // a test killed or timed out leaves no server behind.
         const std::string owner = command == "start" ? " " + std::to_string(getpid()) : "";
-        const std::string line = std::string(PONTIVAR_SOUND_SERVER) + " " + command + " " +
-                                 path("server") + owner + " >/dev/null";
+        // PulseAudio's by default; PipeWire's for the run against it.
+        const char* script = std::getenv("PONTIVAR_SOUND_SERVER_SCRIPT");
+        const std::string line = std::string(script != nullptr ? script : PONTIVAR_SOUND_SERVER) +
+                                 " " + command + " " + path("server") + owner + " >/dev/null";
         return WEXITSTATUS(std::system(line.c_str()));
     }
     // Sends a signal to the server: SIGSTOP holds it as a hung server would.

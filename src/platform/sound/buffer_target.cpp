@@ -23,7 +23,7 @@ pa_buffer_attr playbackBuffer(int ms, int rate, int frameBytes) {
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.tlength = static_cast<uint32_t>(rate * ms / 1000 * frameBytes);
-    // Left to the server, which waits then for the whole target.
+    // Left to the server: PulseAudio's is all its queue holds, less a request.
     attr.prebuf = static_cast<uint32_t>(-1);
     attr.minreq = static_cast<uint32_t>(kRequestFrames * frameBytes);
     attr.fragsize = static_cast<uint32_t>(-1);

@@ -39,8 +39,11 @@ private:
 
 // The stream's buffer as the server is asked for it, in bytes of `frameBytes`
 // frames at `rate`, for a target of `ms`: the server asks for more in small
-// pieces, and once it has run dry it gathers the whole target again before
-// it plays on, so that one late wake-up is one hole and not a burst of them.
+// pieces, and what it gathers before it plays again, once the stream has run
+// dry or rested, is left to it. PulseAudio then waits until it holds its
+// queue less one request (about half the target), so that one late wake-up
+// is one hole and not a burst of them; PipeWire's pulse server plays as soon
+// as it holds one step of its graph, whatever is asked.
 pa_buffer_attr playbackBuffer(int ms, int rate, int frameBytes);
 
 }  // namespace plat

@@ -172,7 +172,13 @@ bool PulseOutput::open(Connection& server) {
             const int64_t at = pa_stream_get_underflow_index(stream);
             if (out->drained_ || (at >= 0 && at <= out->restIndex_)) return;
             out->ranDry_ = true;
-            out->ranOut_ = true;
+            // Word of it that comes after more was written is too late for
+            // that write's lead: the server gathers it all the same.
+            if (at >= 0 && at < out->writtenBytes_) {
+                out->gathering_ = true;
+            } else {
+                out->ranOut_ = true;
+            }
             std::lock_guard lock(out->statsMutex_);
             ++out->stats_.underruns;
         },
@@ -235,6 +241,7 @@ void PulseOutput::serve(Connection& server) {
     restIndex_ = 0;
     gathering_ = false;
     tailEnd_ = {};
+    starvedAt_ = {};
     fullSince_ = {};
     starting_ = true;
     roomAfterWrite_ = pa_stream_writable_size(server.stream);
@@ -242,6 +249,7 @@ void PulseOutput::serve(Connection& server) {
     // goes on from there.
     clockRunning_ = false;
     ranDry_ = false;
+    ranOut_ = false;
     askBuffer(server);
     while (!quit_ && server.good()) {
         // A sink suspended under the stream (another user's session, a
@@ -269,7 +277,9 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
         // Nothing plays and all that was written has been played: the
         // stream is left to run out, the server asks for nothing more,
         // and the thread sleeps until a sound comes, the server goes or
-        // the output ends.
+        // the output ends. What a server still gathering holds of sounds
+        // taken away is played now rather than in front of the next sound.
+        playWhatIsWritten(server.stream);
         rest();
         fullSince_ = {};
         return restFor(server.loop, -1, [this] { return mixer_.empty(); });
@@ -307,9 +317,17 @@ bool PulseOutput::serveStep(Connection& server, size_t most) {
                 fullSince_ + stallLimit() - Clock::now());
             return turn(server.loop, std::max<int>(static_cast<int>(left.count()), 1), false);
         }
-        case Feed::Starved:
-            // Its next piece wakes the thread; so does anything the server says.
-            return restFor(server.loop, -1, [this] { return mixer_.ready(1) == 0; });
+        case Feed::Starved: {
+            // Its next piece wakes the thread; so does anything the server
+            // says. A server still gathering is told to play what it has once
+            // the sound has stayed behind for as long as the target, so that
+            // what was written beside it (an effect) is not held for it.
+            const auto behind = [this] { return mixer_.ready(1) == 0; };
+            if (!gathering_) return restFor(server.loop, -1, behind);
+            if (!restFor(server.loop, target_.ms(), behind)) return false;
+            if (behind()) playWhatIsWritten(server.stream);
+            return true;
+        }
         case Feed::Wrote:
             return true;
     }
@@ -398,11 +416,7 @@ bool PulseOutput::playBeside(Connection& server) {
 PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) {
     const size_t writable = pa_stream_writable_size(stream);
     if (writable == static_cast<size_t>(-1)) return Feed::Failed;
-    if (writable > roomAfterWrite_) {
-        // The sink has taken frames: it plays.
-        starting_ = false;
-        gathering_ = false;
-    }
+    if (writable > roomAfterWrite_) starting_ = false;  // the sink has taken frames
     size_t room = std::min(writable / kFrameBytes, mostFrames);
     if (room == 0) {
         if (fullSince_ == Clock::time_point{}) fullSince_ = Clock::now();
@@ -413,11 +427,24 @@ PulseOutput::Feed PulseOutput::feedServer(pa_stream* stream, size_t mostFrames) 
     // A sound being made runs behind the output (its first pieces, or a busy
     // machine): its next piece is waited for, however long, and nothing is
     // played in its place; the server has what was written, and if it runs
-    // dry it gathers the whole target again before it plays on.
-    if (frames == 0) return Feed::Starved;
+    // dry it gathers again before it plays on.
+    if (frames == 0) {
+        // From when, and how long the stream's queue would last: once it is
+        // empty the sink asks in vain, and the stream has run out.
+        if (starvedAt_ == Clock::time_point{}) {
+            starvedAt_ = Clock::now();
+            const std::optional<Held> held = heldBy(stream);
+            starvedHeld_ = std::chrono::microseconds(held ? held->queueUs : 0);
+        }
+        return Feed::Starved;
+    }
     // The stream ran out: once every sound was over, or while a sound was
-    // awaited (as the server has said by now).
-    const bool ranOut = drained_ || std::exchange(ranOut_, false);
+    // awaited (as the server has said by now, or as it must have: its word
+    // may come only after this write).
+    const bool awaitedTooLong =
+        starvedAt_ != Clock::time_point{} && Clock::now() - starvedAt_ >= starvedHeld_;
+    starvedAt_ = {};
+    const bool ranOut = std::exchange(ranOut_, false) || drained_ || awaitedTooLong;
     if (ranOut) {
         starting_ = true;
         gathering_ = true;

@@ -38,8 +38,9 @@ namespace plat {
 // Nothing is written after the last frame of the last sound: the stream runs
 // out with it, and the thread sleeps, without a timeout, until wake() brings
 // a sound (the clock stops too). A sound after the rest goes straight into
-// the empty stream, and the server plays it once it holds the whole target
-// or the sounds are wholly written. One that is still being fed is never
+// the empty stream, and the server plays it once it holds what it gathers
+// before it plays, or is told to play what it has: the sounds are wholly
+// written, or one of them is late. One that is still being fed is never
 // rendered past what it has been given, and nothing is put in its place
 // while it is awaited: the output does not overtake a phrase being made, and
 // never plays silence into one that is only late.
@@ -98,7 +99,7 @@ public:
     // A server that holds frames and asks for none for this long, though it
     // keeps the stream, plays nothing: the sounds go on without it.
     // (A server that plays asks every few milliseconds; with what it holds,
-    // a sound is kept at most about a quarter of a second from its pace.)
+    // a sound is kept at most about half a second from its pace.)
     static constexpr std::chrono::milliseconds kStallLimit{200};
     // The same for a sink that has not yet played from the stream since it
     // was asked to: one that has just come up, woken up or been moved to may
@@ -238,6 +239,10 @@ private:
     // and for the next write, which starts as into a stream that rested.
     bool ranDry_ = false;
     bool ranOut_ = false;
+    // Since when a sound being fed has been awaited, and how long the
+    // stream's queue would last then; default while none is.
+    Clock::time_point starvedAt_;
+    std::chrono::microseconds starvedHeld_{0};
     // The thread's: bytes written to this stream, and where it was last let
     // run out (the server's word of that is no underrun).
     int64_t writtenBytes_ = 0;
