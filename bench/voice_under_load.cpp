@@ -262,6 +262,10 @@ private:
 struct Press {
     Clock::time_point pressed;
     Clock::time_point taken;  // the tick that took the key
+    // The output's count of sounds after silence as the key was taken, and
+    // when it handed the next one's first frame to the server.
+    int onsets = 0;
+    Clock::time_point handed;
 };
 
 // The frame at which `at` falls in the recording, when it does.
@@ -304,6 +308,7 @@ int main(int argc, char** argv) {
         if (game->gate().held()) return;
         if (keyWaiting && form.flow.keyBuffer.size() == 2) {
             presses.back().taken = Clock::now();
+            presses.back().onsets = game->audio().stats().onsets;
             keyWaiting = false;
         }
         plat::HoldGate::Scope event(game->gate());
@@ -316,7 +321,7 @@ int main(int argc, char** argv) {
         return form.engine.speechQueue.empty() && !speaking() && game->audio().playing() == 0;
     };
     auto press = [&](int key) {
-        presses.push_back({Clock::now(), {}});
+        presses.push_back({Clock::now(), {}, 0, {}});
         keyWaiting = true;
         plat::HoldGate::Scope event(game->gate());
         form.Form_KeyDown(key, 0);
@@ -334,6 +339,14 @@ int main(int argc, char** argv) {
     quietFor.start();
     QTimer step;
     QObject::connect(&step, &QTimer::timeout, [&] {
+        // The output's own word of when a key's first sound went out: a
+        // recording's times are only as good as its sink's, and a null
+        // sink takes back and renders again what it ran ahead with.
+        if (!presses.empty() && presses.back().taken != Clock::time_point{} &&
+            presses.back().handed == Clock::time_point{}) {
+            const plat::PulseOutput::Stats now = game->audio().stats();
+            if (now.onsets > presses.back().onsets) presses.back().handed = now.lastOnset;
+        }
         if (game->gate().held() || pending) return;
         if (!quiet() || keyWaiting) {
             quietFor.restart();
@@ -404,6 +417,12 @@ int main(int argc, char** argv) {
     const Holes holes = findHoles(samples);
     std::vector<double> beyondTick;
     std::vector<double> keyToSound;
+    std::vector<double> tickToHanded;
+    for (const Press& p : presses) {
+        if (p.taken != Clock::time_point{} && p.handed != Clock::time_point{}) {
+            tickToHanded.push_back(ms(p.handed - p.taken));
+        }
+    }
     for (const Press& p : presses) {
         if (p.taken == Clock::time_point{}) continue;
         const std::optional<size_t> from = frameAt(recording, p.taken);
@@ -461,7 +480,8 @@ int main(int argc, char** argv) {
         "%d); "
         "underruns %d; probe to sound median %.1f p90 %.1f ms (%zu of %zu); "
         "key to sound median %.1f ms, beyond the tick's wait median %.1f p90 %.1f max %.1f ms "
-        "(%zu keys); a probe waited behind median %.1f p90 %.1f ms the server held, up to %d ms "
+        "(%zu keys), to the first frame handed to the server median %.1f p90 %.1f ms; a probe "
+        "waited behind median %.1f p90 %.1f ms the server held, up to %d ms "
         "asked; "
         "recording drift %.1f ms\n",
         holes.speechSeconds, holes.count, minutes > 0 ? holes.count / minutes : 0.0,
@@ -469,7 +489,7 @@ int main(int argc, char** argv) {
         quantile(probeToSound, 0.5), quantile(probeToSound, 0.9), probeToSound.size(),
         probes.size(), quantile(keyToSound, 0.5), quantile(beyondTick, 0.5),
         quantile(beyondTick, 0.9), quantile(beyondTick, 1.0), beyondTick.size(),
-        quantile(heldAtProbe, 0.5), quantile(heldAtProbe, 0.9), stats.mostBufferMs,
-        recording.driftMs());
+        quantile(tickToHanded, 0.5), quantile(tickToHanded, 0.9), quantile(heldAtProbe, 0.5),
+        quantile(heldAtProbe, 0.9), stats.mostBufferMs, recording.driftMs());
     return 0;
 }
