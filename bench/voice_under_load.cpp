@@ -12,6 +12,7 @@
 //
 //   pontivar-voice-bench SINK|PIPE_FILE [SPEECH_SECONDS [RECORD_LATENCY_MS]]
 #include <fcntl.h>
+#include <pulse/pulseaudio.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -131,6 +133,19 @@ public:
     // After stop(): the recording, and when its frame 0 reached the sink.
     const std::vector<int16_t>& samples() const { return samples_; }
     Clock::time_point start() const { return start_; }
+    // After stop(): when frame 0 reached the sink as the reads near `frame`
+    // time it. A record stream that loses frames, or a sink that renders
+    // unevenly, moves the recording's frames against the clock over a run:
+    // a time read this way is off by the spread of a few seconds' reads,
+    // not by all that moved since the start.
+    Clock::time_point startNear(size_t frame) const {
+        const size_t reach = static_cast<size_t>(kRate) * kSettleSeconds;
+        Clock::time_point best = Clock::time_point::max();
+        for (const auto& [total, zero] : reads_) {
+            if (total + reach >= frame && total <= frame + reach) best = std::min(best, zero);
+        }
+        return best == Clock::time_point::max() ? start_ : best;
+    }
     // How far apart the reads' own times and the frames' times drift: a
     // record stream that dropped frames shows here.
     double driftMs() const { return driftMs_; }
@@ -166,6 +181,8 @@ private:
                 best = std::min(best, (now - span) - first);
             }
             latest = (now - span) - first;
+            if (total > static_cast<size_t>(kRate) * kSettleSeconds)
+                reads_.emplace_back(total, now - span);
         }
         start_ = first + best;
         driftMs_ = ms(latest - best);
@@ -176,8 +193,71 @@ private:
     std::thread reader_;
     mutable std::mutex mutex_;
     std::vector<int16_t> samples_;
+    // Each read: the frames so far, and when frame 0 would have reached the
+    // sink had they come at its exact pace.
+    std::vector<std::pair<size_t, Clock::time_point>> reads_;
     Clock::time_point start_;
     double driftMs_ = 0;
+};
+
+// How far ahead of its clock the sink renders, asked of the server every
+// 50 ms beside the game: a recording times a frame as it is rendered, and it
+// is heard that much later. A sink's latency follows what its streams ask,
+// so builds that ask differently are compared by when a frame is heard.
+class SinkAhead {
+public:
+    explicit SinkAhead(std::string sink) : sink_(std::move(sink)) {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~SinkAhead() {
+        done_ = true;
+        thread_.join();
+    }
+    // The most the sink rendered ahead within `reach` of `at`, as the
+    // recording's alignment near `at` takes the earliest frames.
+    std::optional<double> mostMsNear(Clock::time_point at, Clock::duration reach) const {
+        std::lock_guard lock(mutex_);
+        std::optional<double> most;
+        for (const auto& [when, ms] : samples_) {
+            if (when + reach >= at && when <= at + reach) most = std::max(most.value_or(0), ms);
+        }
+        return most;
+    }
+
+private:
+    void run() {
+        pa_mainloop* loop = pa_mainloop_new();
+        pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "voice bench");
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0) {
+            while (!done_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
+                if (pa_context_get_state(context) == PA_CONTEXT_READY) ask(context);
+                pa_mainloop_iterate(loop, 0, nullptr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                while (pa_mainloop_iterate(loop, 0, nullptr) > 0) {
+                }
+            }
+        }
+        pa_context_unref(context);
+        pa_mainloop_free(loop);
+    }
+    void ask(pa_context* context) {
+        auto got = [](pa_context*, const pa_sink_info* info, int eol, void* self) {
+            if (eol != 0 || info == nullptr) return;
+            auto* me = static_cast<SinkAhead*>(self);
+            std::lock_guard lock(me->mutex_);
+            me->samples_.emplace_back(Clock::now(), static_cast<double>(info->latency) / 1000);
+        };
+        if (pa_operation* op =
+                pa_context_get_sink_info_by_name(context, sink_.c_str(), got, this)) {
+            pa_operation_unref(op);
+        }
+    }
+
+    std::string sink_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::vector<std::pair<Clock::time_point, double>> samples_;
 };
 
 struct Holes {
@@ -270,7 +350,9 @@ struct Press {
 
 // The frame at which `at` falls in the recording, when it does.
 std::optional<size_t> frameAt(const MonitorRecording& recording, Clock::time_point at) {
-    const double fromStart = ms(at - recording.start());
+    double fromStart = ms(at - recording.start());
+    if (fromStart < 0) return std::nullopt;
+    fromStart = ms(at - recording.startNear(static_cast<size_t>(fromStart * kRate / 1000)));
     if (fromStart < 0) return std::nullopt;
     return static_cast<size_t>(fromStart * kRate / 1000);
 }
@@ -295,6 +377,8 @@ int main(int argc, char** argv) {
     Blackjack& form = game->form();
 
     MonitorRecording recording(argv[1], recordLatencyMs);
+    const std::string sinkName = argv[1][0] == '/' ? std::strrchr(argv[1], '/') + 1 : argv[1];
+    SinkAhead sinkAhead(sinkName);
     if (!recording.running()) {
         std::fprintf(stderr, "parec did not start\n");
         return 1;
@@ -417,6 +501,7 @@ int main(int argc, char** argv) {
     const Holes holes = findHoles(samples);
     std::vector<double> beyondTick;
     std::vector<double> keyToSound;
+    std::vector<double> heardBeyondTick;
     std::vector<double> tickToHanded;
     for (const Press& p : presses) {
         if (p.taken != Clock::time_point{} && p.handed != Clock::time_point{}) {
@@ -433,8 +518,15 @@ int main(int argc, char** argv) {
         for (size_t f = *from > kEarly ? *from - kEarly : 0; f < frames; ++f) {
             if (std::abs(static_cast<int>(samples[f * 2])) > kOnset) {
                 const double at = static_cast<double>(f) * 1000 / kRate;
-                beyondTick.push_back(at - ms(p.taken - recording.start()));
-                keyToSound.push_back(at - ms(p.pressed - recording.start()));
+                const Clock::time_point zero = recording.startNear(f);
+                beyondTick.push_back(at - ms(p.taken - zero));
+                keyToSound.push_back(at - ms(p.pressed - zero));
+                const auto rendered = zero + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double, std::milli>(at));
+                if (const std::optional<double> ahead =
+                        sinkAhead.mostMsNear(rendered, std::chrono::seconds(kSettleSeconds))) {
+                    heardBeyondTick.push_back(beyondTick.back() + *ahead);
+                }
                 break;
             }
         }
@@ -480,7 +572,8 @@ int main(int argc, char** argv) {
         "%d); "
         "underruns %d; probe to sound median %.1f p90 %.1f ms (%zu of %zu); "
         "key to sound median %.1f ms, beyond the tick's wait median %.1f p90 %.1f max %.1f ms "
-        "(%zu keys), to the first frame handed to the server median %.1f p90 %.1f ms; a probe "
+        "(%zu keys), heard beyond it with the sink's lead median %.1f p90 %.1f max %.1f ms (%zu), "
+        "to the first frame handed to the server median %.1f p90 %.1f ms; a probe "
         "waited behind median %.1f p90 %.1f ms the server held, up to %d ms "
         "asked; "
         "recording drift %.1f ms\n",
@@ -489,7 +582,9 @@ int main(int argc, char** argv) {
         quantile(probeToSound, 0.5), quantile(probeToSound, 0.9), probeToSound.size(),
         probes.size(), quantile(keyToSound, 0.5), quantile(beyondTick, 0.5),
         quantile(beyondTick, 0.9), quantile(beyondTick, 1.0), beyondTick.size(),
-        quantile(tickToHanded, 0.5), quantile(tickToHanded, 0.9), quantile(heldAtProbe, 0.5),
-        quantile(heldAtProbe, 0.9), stats.mostBufferMs, recording.driftMs());
+        quantile(heardBeyondTick, 0.5), quantile(heardBeyondTick, 0.9),
+        quantile(heardBeyondTick, 1.0), heardBeyondTick.size(), quantile(tickToHanded, 0.5),
+        quantile(tickToHanded, 0.9), quantile(heldAtProbe, 0.5), quantile(heldAtProbe, 0.9),
+        stats.mostBufferMs, recording.driftMs());
     return 0;
 }

@@ -8,10 +8,10 @@ namespace plat {
 
 // How much the sound server is asked to hold ahead of the speaker. Any delay
 // of the output's thread longer than what the server holds is heard as a
-// hole, and so is one of the voice while it makes a phrase's start; holding
+// hole, and so is one of the voice while it makes a phrase's start. Holding
 // more costs a sound that starts after a rest nothing (it goes straight into
-// an empty stream), and one that starts beside others is written over what
-// the server holds rather than behind it.
+// an empty stream), but one that starts beside others is written behind what
+// the server holds: so the target starts low.
 //
 // So the target is steady: raised when the server really ran dry inside a
 // sound, and never lowered again. A target that comes down after a calm
