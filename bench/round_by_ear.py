@@ -168,9 +168,11 @@ def main():
 
         wait_for(lambda: any("Press function key F 9" in t for _, t in said(log)), 60,
                  "no welcome")
-        quiet_for(1.0)
+        quiet_for(1.5)
         key(env, "F9")
-        quiet_for(1.0)
+        wait_for(lambda: any("number of players" in t for _, t in said(log)), 30,
+                 "no new-game dialog")
+        quiet_for(1.5)
         key(env, "Return")
         wait_for(lambda: any("chips" in t for _, t in said(log)), 30, "no betting prompt")
         quiet_for(1.0)
